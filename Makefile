@@ -1,0 +1,30 @@
+# Two commands for a fresh Debian 12 machine: `make play` and `make test`.
+JOBS ?= $(shell nproc)
+
+.PHONY: play test deps build bench asan clean
+
+deps:
+	@tools/install-deps
+
+build: deps
+	@cmake --preset release >/dev/null
+	@cmake --build --preset release -j $(JOBS)
+
+play: build
+	./build/release/duckyard
+
+test: deps
+	@cmake --preset debug >/dev/null
+	@cmake --build --preset debug -j $(JOBS)
+	@ctest --preset debug -j $(JOBS)
+
+asan: deps
+	@cmake --preset asan >/dev/null
+	@cmake --build --preset asan -j $(JOBS)
+	@ctest --preset asan -j $(JOBS)
+
+bench: build
+	./build/release/duckyard_bench
+
+clean:
+	rm -rf build

@@ -1,0 +1,35 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace dy {
+
+struct TimedFile {
+    std::string file;
+    std::optional<double> at;  // game seconds; none: at exit
+};
+
+struct Options {
+    bool headless = false;
+    std::string scene;  // number or name; empty: the boot screen
+    std::optional<double> seconds;
+    double fps = 60;
+    uint32_t seed = 1;
+    bool offline = false;
+    std::string script;
+    bool autoplay = false;
+    std::vector<TimedFile> shots;
+    std::vector<TimedFile> dumps;
+    std::string logFile;
+    bool trace = false;
+    std::string dataDir;
+    int width = 1280, height = 720;
+    bool help = false;
+};
+
+// Parses the command line; on a mistake returns the message to print.
+std::optional<std::string> parseCommandLine(const std::vector<std::string>& args, Options& out);
+const char* usageText();
+
+}  // namespace dy

@@ -1,0 +1,99 @@
+#include "game_app.h"
+
+#include <cstdio>
+#include <iostream>
+
+#include "app/dump.h"
+#include "game/game_components.h"
+
+namespace dy {
+
+std::string GameApp::defaultDataDir() { return DUCKYARD_DATA_DIR; }
+
+GameApp::GameApp(const Options& o, Platform p) : opt_(o) {
+    registerGameComponents(registry_);
+    rt_ = std::make_unique<Runtime>(p, o.dataDir.empty() ? defaultDataDir() : o.dataDir, registry_, scenes_, o.seed);
+    rt_->log.trace = o.trace;
+    if (!o.logFile.empty()) {
+        logFile_.open(o.logFile);
+        if (!logFile_) error_ = "cannot write the log " + o.logFile;
+    }
+    rt_->log.addSink([this](const LogLine& l) {
+        if (logFile_) logFile_ << Log::format(l) << '\n';
+        if (l.level == LogLevel::error) std::cerr << Log::format(l) << '\n';
+    });
+    shotDone_.assign(o.shots.size(), false);
+    dumpDone_.assign(o.dumps.size(), false);
+    if (!o.script.empty())
+        if (auto err = script_.load(o.script)) error_ = *err;
+}
+
+GameApp::~GameApp() = default;
+
+bool GameApp::begin() {
+    if (!error_.empty()) return false;
+    if (opt_.scene.empty()) {
+        rt_->loadScene(kBootScreen);
+    } else if (opt_.scene.find_first_not_of("0123456789") == std::string::npos) {
+        int n = std::stoi(opt_.scene);
+        if (!scenes_.byNumber(n)) {
+            error_ = "no scene number " + opt_.scene;
+            return false;
+        }
+        rt_->loadScene(n);
+    } else {
+        if (!scenes_.byName(opt_.scene)) {
+            error_ = "no scene named \"" + opt_.scene + "\"";
+            return false;
+        }
+        rt_->loadScene(opt_.scene);
+    }
+    rt_->loadNow();
+    return true;
+}
+
+bool GameApp::writeDump(const std::string& file) {
+    std::ofstream out(file);
+    if (!out) {
+        rt_->log.error("cannot write the dump " + file);
+        return false;
+    }
+    out << dumpState(*rt_).dump(1) << '\n';
+    return true;
+}
+
+void GameApp::atTime() {
+    for (size_t i = 0; i < opt_.shots.size(); ++i) {
+        if (shotDone_[i] || !opt_.shots[i].at || rt_->time() + 1e-9 < *opt_.shots[i].at) continue;
+        shotDone_[i] = true;
+        if (Renderer* r = rt_->platform.renderer) {
+            r->screenshot(opt_.shots[i].file);
+            rt_->render();
+        }
+    }
+    for (size_t i = 0; i < opt_.dumps.size(); ++i) {
+        if (dumpDone_[i] || !opt_.dumps[i].at || rt_->time() + 1e-9 < *opt_.dumps[i].at) continue;
+        dumpDone_[i] = true;
+        writeDump(opt_.dumps[i].file);
+    }
+}
+
+bool GameApp::step(double dt, InputFrame in, bool quitRequested) {
+    if (quitRequested || in.quit) return false;
+    if (opt_.autoplay) bot_.feed(*rt_, in);
+    script_.feed(*rt_, in);
+    rt_->frame(dt, in);
+    atTime();
+    if (opt_.seconds && rt_->time() + 1e-9 >= *opt_.seconds) return false;
+    return true;
+}
+
+void GameApp::finish() {
+    for (size_t i = 0; i < opt_.dumps.size(); ++i)
+        if (!dumpDone_[i]) writeDump(opt_.dumps[i].file);
+    for (size_t i = 0; i < opt_.shots.size(); ++i)
+        if (!shotDone_[i]) rt_->log.error("shot " + opt_.shots[i].file + " was not taken: the run ended first");
+    if (logFile_) logFile_.flush();
+}
+
+}  // namespace dy

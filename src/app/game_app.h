@@ -1,0 +1,44 @@
+#pragma once
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "app/command_line.h"
+#include "app/input_script.h"
+#include "bot/story_bot.h"
+#include "game/scene_list.h"
+#include "runtime/runtime.h"
+#include "runtime/scene_data.h"
+
+namespace dy {
+
+// Puts the game together over a platform and runs it: the command line's shots, dumps,
+// scripted input, story bot and log. The window and headless runs share this.
+class GameApp {
+public:
+    GameApp(const Options& o, Platform p);
+    ~GameApp();
+    // Loads the first scene; false when the command line names a scene that does not exist.
+    bool begin();
+    // One frame; false when the game should end.
+    bool step(double dt, InputFrame in, bool quitRequested);
+    void finish();  // writes the dumps that wait for the exit
+    Runtime& runtime() { return *rt_; }
+    const std::string& error() const { return error_; }
+    static std::string defaultDataDir();
+
+private:
+    void atTime();
+    bool writeDump(const std::string& file);
+    Options opt_;
+    ComponentRegistry registry_;
+    SceneList scenes_;
+    std::unique_ptr<Runtime> rt_;
+    std::ofstream logFile_;
+    InputScript script_;
+    StoryBot bot_;
+    std::vector<bool> shotDone_, dumpDone_;
+    std::string error_;
+};
+
+}  // namespace dy

@@ -1,0 +1,42 @@
+#include "boot_screen.h"
+
+#include "ads/vask_ad_handler.h"
+
+namespace dy {
+
+void Loading::start() {
+    if (!AdManagerApi::instance) {
+        // No ad manager in this build of the scene: nothing will ever give the go-ahead.
+        log("boot: no ad manager, going ahead without ads");
+        StartOpenAd();
+        return;
+    }
+    after(fallbackSeconds, "FallbackGoAhead");
+}
+
+void Loading::StartOpenAd() {
+    goAhead_ = true;
+    after(10, "ChangeScene");
+    after(8, "ShowOpenAd");
+}
+
+void Loading::FallbackGoAhead() {
+    if (goAhead_) return;
+    log("boot: no go-ahead from the ad manager, going ahead without it");
+    StartOpenAd();
+}
+
+void Loading::ShowOpenAd() { VaskAdHandler::ShowOpenAd(); }
+
+void Loading::ChangeScene() { rt().loadScene("mainmenu"); }
+
+Loading* Loading::inScene(Runtime& rt) {
+    Loading* found = nullptr;
+    rt.world.forEachObject([&](GameObject& o) {
+        if (!found && o.activeInHierarchy())
+            if (auto* l = o.get<Loading>()) found = l;
+    });
+    return found;
+}
+
+}  // namespace dy

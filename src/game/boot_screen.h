@@ -1,0 +1,33 @@
+#pragma once
+#include "runtime/controller.h"
+
+namespace dy {
+
+// Scene 0. Waits for the ad manager's go-ahead, then asks for the app-open ad after 8 s
+// and opens the main menu after 10 s.
+class Loading : public Controller {
+    DY_COMPONENT(Loading)
+public:
+    DY_STEPS(Loading, {"StartOpenAd", &Loading::StartOpenAd}, {"ShowOpenAd", &Loading::ShowOpenAd},
+             {"ChangeScene", &Loading::ChangeScene}, {"FallbackGoAhead", &Loading::FallbackGoAhead})
+
+    // Without a go-ahead in this time (no consent to ads, the ad network failing to start
+    // again and again) the boot screen gives itself one, so it can never wait for ever.
+    float fallbackSeconds = 6;
+
+    void start() override;
+    void update() override { lockOrientation(); }
+    bool wantsUpdate() const override { return true; }
+    void StartOpenAd();
+    void ShowOpenAd();
+    void ChangeScene();
+    void FallbackGoAhead();
+
+    // Finds the boot screen's controller in the current scene, for the ad manager.
+    static Loading* inScene(Runtime& rt);
+
+private:
+    bool goAhead_ = false;
+};
+
+}  // namespace dy

@@ -1,0 +1,38 @@
+#include "loading_screen.h"
+
+#include "ads/vask_ad_handler.h"
+#include "game_manager.h"
+
+namespace dy {
+
+void LoadingScene::setActive(ObjectHandle h, bool on) {
+    if (GameObject* o = rt().world.get(h)) o->setActive(on);
+}
+
+void LoadingScene::start() {
+    Services* s = rt().platform.services;
+    if (s && s->internetReachable()) {
+        setActive(loadingAd, true);
+        setActive(loading, false);
+    }
+    rt().fills.start(fillBar, 0.f, 0.99f, 4.f, Ease::linear, [this] { barFilled(); });
+    VaskAdHandler::showMREC();
+}
+
+void LoadingScene::barFilled() {
+    setActive(loadingAd, false);
+    setActive(loading, false);
+    VaskAdHandler::hideMREC();
+    VaskAdHandler::showSuccessInterstitial();
+    rt().runStep(gameObject().handle(), "ComplateLoading", StepCause::call);
+}
+
+void LoadingScene::ComplateLoading() {
+    GameObject* bar = rt().world.get(fillBar);
+    auto* img = bar ? bar->get<UIImage>() : nullptr;
+    float from = img ? img->fillAmount : 0.99f;
+    rt().fills.start(fillBar, from, 1.f, 0.075f, Ease::linear,
+                     [this] { rt().loadScene(GameManager::Instance().sceneNumber); });
+}
+
+}  // namespace dy

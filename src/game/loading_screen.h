@@ -1,0 +1,30 @@
+#pragma once
+#include "runtime/controller.h"
+
+namespace dy {
+
+// Scene 1: every change of scene after the main menu passes here. The bar fills to 0.99
+// in 4 s (the big banner shows meanwhile), then to 1 in 0.075 s, then the scene whose
+// number is in GameManager.sceneNumber loads.
+class LoadingScene : public Controller {
+    DY_COMPONENT(LoadingScene)
+public:
+    DY_STEPS(LoadingScene, {"ComplateLoading", &LoadingScene::ComplateLoading})
+
+    ObjectHandle fillBar;
+    ObjectHandle loading;
+    ObjectHandle loadingAd;
+    static inline int sceneInd = 0;
+    Vec3 location{};
+
+    void start() override;
+    void update() override { lockOrientation(); }
+    bool wantsUpdate() const override { return true; }
+    void ComplateLoading();
+
+private:
+    void barFilled();
+    void setActive(ObjectHandle h, bool on);
+};
+
+}  // namespace dy

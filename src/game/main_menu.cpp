@@ -1,0 +1,105 @@
+#include "main_menu.h"
+
+#include "game_manager.h"
+#include "scene_list.h"
+
+namespace dy {
+
+void mainmenu::start() {
+    if (Services* s = rt().platform.services) s->setFullscreen(false);
+    playSound("bgsound");
+    check = true;
+    enableTap("play", false);
+    enableTap("rate", false);
+    after(0.5, "step");
+}
+
+void mainmenu::update() {
+    lockOrientation();
+    // Asked again every frame: while the walk runs this request equals it and is dropped.
+    move("duck").to(5.73f, -2.013f).speed(0.7f).ease(Ease::linear).then("cd1");
+    if (check && rt().backReleased() && GameManager::Instance().exit) {
+        check = false;
+        move("pop").to(0, 0).time(1.5f).delay(0).ease(Ease::easeOutElastic).then("");
+        setMenuButtons(false);
+    }
+}
+
+void mainmenu::step() { move("man").to(3.098f, -2.052f).time(2.5f).ease(Ease::linear).then("step1"); }
+
+void mainmenu::step1() { move("text").to(-1.6152f, 0.5f).time(1).ease(Ease::easeOutBounce).then("step2"); }
+
+void mainmenu::swellAndSpin(std::string_view button) {
+    scale(button).to(1.1f, 1.1f).time(0.5f).ease(Ease::easeInOutElastic).pingPong().then("");
+    rotate(button).z(-1080).time(4).delay(0.1f).ease(Ease::easeOutElastic).loop();
+}
+
+void mainmenu::step2() {
+    move("play").to(0.073f, -2.213f).time(1).ease(Ease::easeOutBounce).then("step3");
+    swellAndSpin("play");
+}
+
+void mainmenu::step3() {
+    move("rate").to(-2.25f, -1.75f).time(1).ease(Ease::easeOutBounce).then("step4");
+    swellAndSpin("rate");
+}
+
+void mainmenu::step4() {
+    enableTap("play", true);
+    enableTap("rate", true);
+    after(1, "exit1");
+}
+
+void mainmenu::exit1() { GameManager::Instance().exit = true; }
+
+void mainmenu::play() {
+    GameManager::Instance().exit = false;
+    goToScene(rt(), kScene1);
+}
+
+std::string mainmenu::storeUrl() const {
+    std::string pkg = rt().platform.services ? rt().platform.services->packageId() : "";
+    return storeAddress + "/store/apps/details?id=" + pkg;
+}
+
+void mainmenu::rate() {
+    if (Services* s = rt().platform.services) s->openUrl(storeUrl());
+}
+
+void mainmenu::setActive(ObjectHandle h, bool on) {
+    if (GameObject* o = rt().world.get(h)) o->setActive(on);
+}
+
+void mainmenu::setMenuButtons(bool on) {
+    enableTap("play", on);
+    enableTap("rate", on);
+    enableTap("PrivacyPolicies", on);
+}
+
+void mainmenu::PrivacyPolicy() {
+    setActive(Policy, true);
+    setActive(CloseBtns, true);
+    check = false;
+    setMenuButtons(false);
+}
+
+void mainmenu::CloseBtn() {
+    setActive(Policy, false);
+    setActive(CloseBtns, false);
+    setMenuButtons(true);
+    check = true;
+}
+
+void mainmenu::no() {
+    check = true;
+    move("pop").to(10.6f, 0).time(1.5f).delay(0).ease(Ease::easeOutElastic).then("");
+    setMenuButtons(true);
+}
+
+void mainmenu::yes() {
+    if (Services* s = rt().platform.services) s->quit();
+}
+
+void mainmenu::cd1() { find("duck").localPosition = {-5.73f, -2.013f, 0}; }
+
+}  // namespace dy

@@ -1,0 +1,48 @@
+#pragma once
+#include "runtime/controller.h"
+
+namespace dy {
+
+// Scene 12: the entrance (man, title, buttons), the duck that walks for as long as the
+// menu is open, play, rate, the privacy panel and the quit dialog on the Back key.
+class mainmenu : public Controller {
+    DY_COMPONENT(mainmenu)
+public:
+    DY_STEPS(mainmenu, {"step", &mainmenu::step}, {"step1", &mainmenu::step1}, {"step2", &mainmenu::step2},
+             {"step3", &mainmenu::step3}, {"step4", &mainmenu::step4}, {"exit1", &mainmenu::exit1},
+             {"play", &mainmenu::play}, {"rate", &mainmenu::rate}, {"PrivacyPolicy", &mainmenu::PrivacyPolicy},
+             {"CloseBtn", &mainmenu::CloseBtn}, {"no", &mainmenu::no}, {"yes", &mainmenu::yes},
+             {"cd1", &mainmenu::cd1})
+
+    ObjectHandle Policy;
+    ObjectHandle CloseBtns;
+    bool check = false;
+    std::string storeAddress = "https://play.google.com";  // the store's app pages live under it
+
+    void start() override;
+    void update() override;
+    bool wantsUpdate() const override { return true; }
+
+    void step();
+    void step1();
+    void step2();
+    void step3();
+    void step4();
+    void exit1();
+    void play();
+    void rate();
+    void PrivacyPolicy();
+    void CloseBtn();
+    void no();
+    void yes();
+    void cd1();
+
+    std::string storeUrl() const;
+
+private:
+    void swellAndSpin(std::string_view button);
+    void setMenuButtons(bool on);
+    void setActive(ObjectHandle h, bool on);
+};
+
+}  // namespace dy

@@ -1,0 +1,50 @@
+#include "scene_list.h"
+
+#include <array>
+
+#include "game_manager.h"
+
+namespace dy {
+
+namespace {
+struct Row {
+    int number;
+    const char* name;
+    const char* file;  // empty: not built yet
+};
+constexpr std::array<Row, 14> kScenes{{
+    {kBootScreen, "boot", "scenes/boot.json"},
+    {kLoadingScreen, "loading", "scenes/loading.json"},
+    {kScene1, "scene1", "scenes/scene1.json"},
+    {kScene2, "scene2", ""},
+    {kScene3, "scene3", ""},
+    {kScene4, "scene4", ""},
+    {kMiniGame, "mini1", ""},
+    {kScene5, "scene5", ""},
+    {kScene6, "scene6", ""},
+    {kScene7, "scene7", ""},
+    {kScene8, "scene8", ""},
+    {kScene9, "scene9", ""},
+    {kMainMenu, "mainmenu", "scenes/mainmenu.json"},
+    {kIntro, "intro", "scenes/intro.json"},
+}};
+}  // namespace
+
+std::optional<SceneEntry> SceneList::byNumber(int n) const {
+    for (const Row& r : kScenes)
+        if (r.number == n) return SceneEntry{r.number, r.name, r.file};
+    return std::nullopt;
+}
+
+std::optional<SceneEntry> SceneList::byName(std::string_view name) const {
+    for (const Row& r : kScenes)
+        if (name == r.name) return SceneEntry{r.number, r.name, r.file};
+    return std::nullopt;
+}
+
+void goToScene(Runtime& rt, int number) {
+    GameManager::Instance().sceneNumber = number;
+    rt.loadScene(kLoadingScreen);
+}
+
+}  // namespace dy

@@ -1,0 +1,82 @@
+// Duckyard: a duck farm for small children, told as short scripted scenes.
+#include <SDL2/SDL.h>
+
+#include <cstdio>
+#include <memory>
+
+#include "app/command_line.h"
+#include "app/game_app.h"
+#include "platform/headless/headless_platform.h"
+#include "platform/sdl/sdl_platform.h"
+
+namespace {
+constexpr const char* kPackageId = "com.duckyard.farm";
+}
+
+int main(int argc, char** argv) {
+    using namespace dy;
+    Options opt;
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (auto err = parseCommandLine(args, opt)) {
+        std::fprintf(stderr, "duckyard: %s\n%s", err->c_str(), usageText());
+        return 2;
+    }
+    if (opt.help) {
+        std::printf("%s", usageText());
+        return 0;
+    }
+
+    SdlOptions so;
+    so.headless = opt.headless;
+    so.width = opt.width;
+    so.height = opt.height;
+    so.fontPath = DUCKYARD_FONT;
+    SdlRenderer renderer(so);
+    if (!renderer.ok()) {
+        std::fprintf(stderr, "duckyard: cannot open a window: %s\n", renderer.error().c_str());
+        return 1;
+    }
+    std::unique_ptr<Audio> audio;
+    if (!opt.headless) {
+        auto sdl = std::make_unique<SdlAudio>();
+        if (sdl->ok()) audio = std::move(sdl);
+        else std::fprintf(stderr, "duckyard: no audio device (%s); playing silently\n", SDL_GetError());
+    }
+    if (!audio) audio = std::make_unique<NullAudio>();
+    SdlInput input(renderer);
+    GameApp* appPtr = nullptr;
+    SdlServices services(opt.headless, !opt.offline, kPackageId, [&](const std::string& note) {
+        if (appPtr) appPtr->runtime().log.info(note);
+    });
+
+    Platform platform{&renderer, audio.get(), &input, &services};
+    GameApp app(opt, platform);
+    appPtr = &app;
+    if (!app.begin()) {
+        std::fprintf(stderr, "duckyard: %s\n", app.error().c_str());
+        return 2;
+    }
+
+    if (opt.headless) {
+        double dt = 1.0 / opt.fps;
+        double seconds = opt.seconds.value_or(60);
+        while (app.runtime().time() + 1e-9 < seconds) {
+            if (!app.step(dt, {}, services.quitRequested())) break;
+        }
+    } else {
+        Uint64 last = SDL_GetPerformanceCounter();
+        for (;;) {
+            InputFrame in;
+            input.poll(in);
+            Uint64 now = SDL_GetPerformanceCounter();
+            double dt = static_cast<double>(now - last) / static_cast<double>(SDL_GetPerformanceFrequency());
+            last = now;
+            if (dt > 0.1) dt = 0.1;  // a stalled window must not make the story jump
+            if (!app.step(dt, std::move(in), services.quitRequested())) break;
+            app.runtime().render();
+        }
+    }
+    app.finish();
+    SDL_Quit();
+    return 0;
+}

@@ -1,0 +1,96 @@
+#include "particle_system.h"
+
+#include <cmath>
+
+#include "runtime.h"
+
+namespace dy {
+
+namespace {
+float uniform(std::mt19937& g, Vec2 r) { return std::uniform_real_distribution<float>(std::min(r.x, r.y), std::max(r.x, r.y))(g); }
+}
+
+void ParticleSystem::start() {
+    data_ = rt().particlePreset(preset);
+    if (!data_) rt().log.error("burst \"" + gameObject().name() + "\": no particle preset \"" + preset + "\"");
+    particles_.reserve(data_ ? static_cast<size_t>(data_->count) * 2 : 0);
+    if (playOnStart) play();
+}
+
+void ParticleSystem::play() {
+    if (!data_) data_ = rt().particlePreset(preset);
+    if (!data_) return;
+    emitting_ = true;
+    emitTime_ = 0;
+    emitCarry_ = 0;
+    emitted_ = 0;
+    if (data_->rate <= 0) {
+        emit(data_->count);
+        emitting_ = data_->loop;
+    }
+}
+
+void ParticleSystem::stop() { emitting_ = false; }
+
+void ParticleSystem::emit(int n) {
+    auto& g = rt().effectsRandom();
+    Vec3 at = gameObject().position();
+    for (int i = 0; i < n; ++i) {
+        Particle p{};
+        float ang = uniform(g, data_->angle);
+        Vec2 off{};
+        if (data_->emitter == "line") {
+            off.x = uniform(g, {-data_->emitterSize / 2, data_->emitterSize / 2});
+        } else if (data_->emitter == "ring") {
+            float a = uniform(g, {0, 360}) * kDegToRad;
+            off = {std::cos(a) * data_->emitterSize, std::sin(a) * data_->emitterSize};
+            ang = a * kRadToDeg;
+        } else if (data_->emitter == "spiral") {
+            ang += static_cast<float>(emitted_) * (data_->swirl != 0 ? data_->swirl / std::max(1, data_->count) : 360.f / std::max(1, data_->count));
+        }
+        float sp = uniform(g, data_->speed);
+        p.pos = {at.x + off.x, at.y + off.y};
+        p.vel = {std::cos(ang * kDegToRad) * sp, std::sin(ang * kDegToRad) * sp};
+        p.life = uniform(g, data_->lifetime);
+        p.rot = uniform(g, {0, 360});
+        p.spin = uniform(g, data_->spin);
+        p.size0 = data_->size.x;
+        p.size1 = data_->size.y;
+        p.color = data_->colors[std::uniform_int_distribution<size_t>(0, data_->colors.size() - 1)(g)];
+        particles_.push_back(p);
+        ++emitted_;
+    }
+}
+
+void ParticleSystem::update() {
+    if (!data_) return;
+    float dt = static_cast<float>(rt().deltaTime());
+    if (emitting_ && data_->rate > 0) {
+        emitTime_ += dt;
+        emitCarry_ += data_->rate * dt;
+        int n = static_cast<int>(emitCarry_);
+        emitCarry_ -= n;
+        if (!data_->loop && emitted_ + n > data_->count) n = std::max(0, data_->count - emitted_);
+        emit(n);
+        if (!data_->loop && (emitTime_ >= data_->duration || emitted_ >= data_->count)) emitting_ = false;
+    } else if (emitting_ && data_->loop && particles_.size() < static_cast<size_t>(data_->count) / 2) {
+        emit(data_->count - static_cast<int>(particles_.size()));
+    }
+    float damp = std::exp(-data_->drag * dt);
+    size_t w = 0;
+    for (size_t i = 0; i < particles_.size(); ++i) {
+        Particle p = particles_[i];
+        p.age += dt;
+        if (p.age >= p.life) continue;
+        p.vel.y += data_->gravity * dt;
+        p.vel.x *= damp;
+        p.vel.y *= damp;
+        p.pos.x += p.vel.x * dt;
+        p.pos.y += p.vel.y * dt;
+        p.rot += p.spin * dt;
+        particles_[w++] = p;
+    }
+    particles_.resize(w);
+}
+
+}  // namespace dy

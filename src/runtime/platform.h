@@ -1,0 +1,91 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "math.h"
+
+namespace dy {
+
+// The only ways the runtime reaches the machine. SDL serves them in the game; tests and
+// benchmarks use the headless versions.
+
+using TextureId = int32_t;  // negative: none
+using ClipId = int32_t;
+using VoiceId = int32_t;
+
+struct TextureInfo {
+    TextureId id = -1;
+    int w = 0, h = 0;  // pixels
+};
+
+struct Vertex {
+    Vec2 pos;  // screen pixels
+    Vec2 uv;
+};
+
+class Renderer {
+public:
+    virtual ~Renderer() = default;
+    virtual int width() const = 0;  // output size in pixels
+    virtual int height() const = 0;
+    // Rasterises an image at the given pixel size (SVG) or loads it as is (PNG).
+    virtual TextureInfo loadImage(const std::string& path, int wPx, int hPx) = 0;
+    virtual TextureInfo text(const std::string& text, int heightPx, Color outline) = 0;
+    virtual void begin(Color clear) = 0;
+    virtual void drawQuad(TextureId tex, const Vertex v[4], Color tint) = 0;
+    virtual void fillRect(float x, float y, float w, float h, Color c) = 0;  // letterbox bars, ad boxes
+    virtual void end() = 0;
+    virtual bool screenshot(const std::string& path) = 0;
+    virtual bool draws() const { return true; }  // false: skip building the draw list
+};
+
+class Audio {
+public:
+    virtual ~Audio() = default;
+    virtual ClipId load(const std::string& path) = 0;
+    virtual VoiceId play(ClipId clip, bool loop, float volume) = 0;
+    virtual void stop(VoiceId v) = 0;
+    virtual bool playing(VoiceId v) const = 0;
+    virtual void advance(double /*gameDt*/) {}
+};
+
+enum class PointerAction : uint8_t { down, move, up };
+struct PointerEvent {
+    PointerAction action;
+    float x, y;          // screen pixels, or world units when inWorld
+    bool inWorld = false;  // scripted input and the story bot speak in world units
+};
+
+struct InputFrame {
+    std::vector<PointerEvent> pointer;
+    bool backReleased = false;
+    bool quit = false;
+};
+
+class Input {
+public:
+    virtual ~Input() = default;
+    virtual void poll(InputFrame& out) = 0;
+};
+
+class Services {
+public:
+    virtual ~Services() = default;
+    virtual void lockLandscapeLeft() = 0;
+    virtual void setFullscreen(bool on) = 0;
+    virtual void quit() = 0;
+    virtual void openUrl(const std::string& url) = 0;
+    virtual std::string packageId() const = 0;
+    virtual bool internetReachable() const = 0;
+    virtual double realTime() const = 0;  // seconds
+};
+
+struct Platform {
+    Renderer* renderer = nullptr;
+    Audio* audio = nullptr;
+    Input* input = nullptr;
+    Services* services = nullptr;
+};
+
+}  // namespace dy

@@ -1,0 +1,352 @@
+#include "runtime.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "controller.h"
+#include "scene_data.h"
+#include "sound.h"
+#include "sprite.h"
+
+namespace dy {
+
+std::string_view causeName(StepCause c) {
+    switch (c) {
+        case StepCause::tween: return "tween";
+        case StepCause::delayed: return "delayed";
+        case StepCause::tap: return "tap";
+        case StepCause::call: return "call";
+    }
+    return "?";
+}
+
+Runtime::Runtime(Platform p, std::string dataDir, const ComponentRegistry& registry, const SceneCatalog& scenes,
+                 uint32_t seed)
+    : platform(p),
+      world(*this),
+      tweens(*this),
+      fills(world, frameIndex_),
+      scheduler(*this),
+      physics(*this),
+      dataDir_(std::move(dataDir)),
+      registry_(registry),
+      scenes_(scenes),
+      random_(seed),
+      fxRandom_(seed ^ 0x9E3779B9u) {
+    log.setClock(&time_);
+    tweens.reserve(256);
+    scheduler.reserve(64);
+    updateList_.reserve(256);
+    drawList_.reserve(512);
+    loadParticlePresets();
+}
+
+Runtime::~Runtime() = default;
+
+void Runtime::loadParticlePresets() {
+    std::string file = dataPath("particles.json");
+    if (!std::filesystem::exists(file)) return;
+    try {
+        json doc = readJsonFile(file, "particles.json");
+        LoadContext ctx{"particles.json", "", &world, {}};
+        Fields top(doc, "", ctx);
+        for (auto it = doc.begin(); it != doc.end(); ++it) {
+            Fields f(*it, it.key(), ctx);
+            (void)top.raw(it.key());
+            ParticlePreset p;
+            p.count = f.integer("count", p.count);
+            p.rate = f.number("rate", 0);
+            p.duration = f.number("duration", 0);
+            p.loop = f.flag("loop", false);
+            p.lifetime = f.vec2("lifetime", p.lifetime);
+            p.speed = f.vec2("speed", p.speed);
+            p.angle = f.vec2("angle", p.angle);
+            p.size = f.vec2("size", p.size);
+            p.spin = f.vec2("spin", p.spin);
+            p.gravity = f.number("gravity", 0);
+            p.drag = f.number("drag", 0);
+            p.emitter = f.text("emitter", "point");
+            p.emitterSize = f.number("emitterSize", 0);
+            p.swirl = f.number("swirl", 0);
+            p.shape = f.text("shape", "circle");
+            if (const json* cs = f.raw("colors")) {
+                p.colors.clear();
+                for (size_t i = 0; i < cs->size(); ++i) {
+                    json wrapped = json::object({{"c", (*cs)[i]}});
+                    Fields one(wrapped, it.key() + ".colors[" + std::to_string(i) + "]", ctx);
+                    p.colors.push_back(one.color("c", {}));
+                    one.finish();
+                }
+                if (p.colors.empty()) p.colors.push_back({});
+            }
+            f.finish();
+            presets_[it.key()] = p;
+        }
+    } catch (const SceneDataError& e) {
+        log.error(e.what());
+    }
+}
+
+const ParticlePreset* Runtime::particlePreset(std::string_view name) const {
+    auto it = presets_.find(name);
+    return it == presets_.end() ? nullptr : &it->second;
+}
+
+float Runtime::randomFloat(float lo, float hi) {
+    if (hi < lo) std::swap(lo, hi);
+    // Both ends can come up: draw on a fine integer grid spanning [lo, hi] inclusive.
+    constexpr uint32_t kSteps = 1u << 24;
+    uint32_t k = std::uniform_int_distribution<uint32_t>(0, kSteps)(random_);
+    return lo + (hi - lo) * (static_cast<float>(k) / static_cast<float>(kSteps));
+}
+
+int Runtime::randomInt(int lo, int hi) {
+    if (hi <= lo) return lo;
+    return std::uniform_int_distribution<int>(lo, hi - 1)(random_);
+}
+
+// --- frame ------------------------------------------------------------------------------
+
+void Runtime::frame(double dt, const InputFrame& input) {
+    ++frameIndex_;
+    dt_ = dt;
+    time_ += dt;
+    world.startPending();
+    backReleased_ = input.backReleased;
+    handlePointer(input);
+    updateComponents();
+    physics.advance(dt);
+    tweens.advance(dt);
+    fills.advance(dt);
+    scheduler.runDue(time_, realTime());
+    world.flushDestroyed();
+    if (pendingNumber_ || pendingName_) doLoad();
+    if (platform.audio) platform.audio->advance(dt);
+}
+
+void Runtime::updateComponents() {
+    updateList_.clear();
+    world.forEachObject([&](GameObject& o) {
+        bool checked = false, active = false;
+        for (auto& c : o.components()) {
+            if (c->destroyed() || !c->enabled || !c->started() || !c->wantsUpdate()) continue;
+            if (!checked) active = o.activeInHierarchy(), checked = true;
+            if (!active) break;
+            updateList_.push_back(c.get());
+        }
+    });
+    for (size_t i = 0; i < updateList_.size(); ++i) {
+        Component* c = updateList_[i];
+        if (c->destroyed() || !c->enabled) continue;
+        guard(*c, "update", [c] { c->update(); });
+    }
+}
+
+GameObject* Runtime::hitTest(Vec2 screen, bool ui) const {
+    Vec2 p = view_.screenToWorld(screen, ui);
+    GameObject* best = nullptr;
+    int bestOrder = 0;
+    float bestZ = 0;
+    world.forEachObject([&](GameObject& o) {
+        if (o.screenSpace() != ui) return;
+        bool hit = false;
+        if (ui) {
+            auto* b = o.get<UIButton>();
+            if (!b || !o.activeInHierarchy()) return;
+            Vec2 local = o.worldTransform().inverse().apply(p);
+            hit = std::abs(local.x) <= b->size.x / 2 && std::abs(local.y) <= b->size.y / 2;
+        } else {
+            auto* c = o.get<BoxCollider>();
+            if (!c || !c->enabled || c->is2D || !o.activeInHierarchy()) return;
+            Vec2 local = o.worldTransform().inverse().apply(p);
+            hit = std::abs(local.x - c->offset.x) <= c->size.x / 2 && std::abs(local.y - c->offset.y) <= c->size.y / 2;
+        }
+        if (!hit) return;
+        int order = 0;
+        if (auto* s = o.get<Sprite>()) order = s->order;
+        else if (auto* im = o.get<UIImage>()) order = im->order;
+        float z = o.position().z;
+        if (!best || order > bestOrder || (order == bestOrder && z < bestZ) ||
+            (order == bestOrder && z == bestZ && o.creationOrder() > best->creationOrder())) {
+            best = &o;
+            bestOrder = order;
+            bestZ = z;
+        }
+    });
+    return best;
+}
+
+void Runtime::handlePointer(const InputFrame& input) {
+    updateView();
+    for (const PointerEvent& e : input.pointer) {
+        if (e.inWorld) {
+            pointerWorld_ = {e.x, e.y};
+            pointerScreen_ = view_.worldToScreen(pointerWorld_);
+        } else {
+            pointerScreen_ = {e.x, e.y};
+            pointerWorld_ = view_.screenToWorld(pointerScreen_);
+        }
+        if (e.action == PointerAction::down) {
+            pointerHeld_ = true;
+            pointerObject_ = {};
+            pointerOnUi_ = false;
+            if (GameObject* u = hitTest(pointerScreen_, true)) {
+                pointerObject_ = u->handle();
+                pointerOnUi_ = true;
+            } else if (GameObject* o = hitTest(pointerScreen_, false)) {
+                pointerObject_ = o->handle();
+                for (size_t k = 0; k < o->components().size(); ++k) {
+                    Component* c = o->components()[k].get();
+                    if (!c->destroyed() && c->enabled) guard(*c, "pointer down", [c] { c->onPointerDown(); });
+                }
+            }
+        } else if (e.action == PointerAction::up && pointerHeld_) {
+            pointerHeld_ = false;
+            GameObject* o = world.get(pointerObject_);
+            pointerObject_ = {};
+            if (!o) continue;
+            if (pointerOnUi_) {
+                auto* b = o->get<UIButton>();
+                if (b && b->interactable && hitTest(pointerScreen_, true) == o)
+                    if (GameObject* t = world.find(b->target)) runStep(t->handle(), b->step, StepCause::tap);
+                continue;
+            }
+            for (size_t k = 0; k < o->components().size(); ++k) {
+                Component* c = o->components()[k].get();
+                if (!c->destroyed() && c->enabled) guard(*c, "pointer up", [c] { c->onPointerUp(); });
+            }
+            // A tap is a release over the same armed target the finger went down on.
+            auto* tb = o->get<TapButton>();
+            auto* col = o->get<BoxCollider>();
+            if (tb && tb->enabled && col && col->enabled && o->activeInHierarchy() && hitTest(pointerScreen_, false) == o) {
+                if (GameObject* t = world.find(tb->target)) runStep(t->handle(), tb->step, StepCause::tap);
+                else log.error("tap on \"" + o->name() + "\": no object \"" + tb->target + "\"");
+            }
+        }
+    }
+    if (pointerHeld_ && !pointerOnUi_) {
+        if (GameObject* o = world.get(pointerObject_)) {
+            for (size_t k = 0; k < o->components().size(); ++k) {
+                Component* c = o->components()[k].get();
+                if (!c->destroyed() && c->enabled) guard(*c, "pointer drag", [c] { c->onPointerDrag(); });
+            }
+        }
+    }
+}
+
+// --- steps --------------------------------------------------------------------------------
+
+void Runtime::reportFailure(Component& c, std::string_view what, const std::string& message) {
+    log.error(std::string(c.typeName()) + "." + std::string(what) + ": " + message);
+}
+
+void Runtime::runStep(ObjectHandle h, std::string_view step, StepCause cause) {
+    if (step.empty()) return;
+    GameObject* o = world.get(h);
+    if (!o) return;  // its scene is gone; so is the chain
+    Controller* ctl = nullptr;
+    for (auto& c : o->components())
+        if (!c->destroyed())
+            if ((ctl = dynamic_cast<Controller*>(c.get()))) break;
+    if (!ctl) {
+        log.error("no controller on \"" + o->name() + "\" to run " + std::string(step));
+        return;
+    }
+    auto& table = ctl->steps();
+    auto it = table.find(step);
+    if (it == table.end()) {
+        log.error(std::string(ctl->typeName()) + " has no step \"" + std::string(step) + "\"");
+        return;
+    }
+    if (log.trace)
+        log.info("step " + std::string(ctl->typeName()) + "." + std::string(step) + " (" + std::string(causeName(cause)) + ")");
+    guard(*ctl, step, [&] { it->second(*ctl); });
+}
+
+void Runtime::callStep(std::string_view controllerObject, std::string_view step) {
+    GameObject* o = world.find(controllerObject);
+    if (!o) {
+        log.error("no object \"" + std::string(controllerObject) + "\" to run " + std::string(step));
+        return;
+    }
+    runStep(o->handle(), step, StepCause::call);
+}
+
+Component* Runtime::component(ObjectHandle owner, uint64_t id) const {
+    GameObject* o = world.get(owner);
+    if (!o) return nullptr;
+    for (auto& c : o->components())
+        if (c->id() == id && !c->destroyed()) return c.get();
+    return nullptr;
+}
+
+void Runtime::forgetObject(GameObject& o) { tweens.forget(o.handle()); }
+
+// --- scene flow ------------------------------------------------------------------------------
+
+void Runtime::loadScene(int number) {
+    pendingNumber_ = number;
+    pendingName_.reset();
+}
+
+void Runtime::loadScene(std::string_view name) {
+    pendingName_ = std::string(name);
+    pendingNumber_.reset();
+}
+
+void Runtime::loadNow() {
+    if (pendingNumber_ || pendingName_) doLoad();
+}
+
+void Runtime::doLoad() {
+    std::optional<SceneEntry> e;
+    std::string asked;
+    if (pendingNumber_) {
+        asked = "scene " + std::to_string(*pendingNumber_);
+        e = scenes_.byNumber(*pendingNumber_);
+    } else {
+        asked = "scene \"" + *pendingName_ + "\"";
+        e = scenes_.byName(*pendingName_);
+    }
+    pendingNumber_.reset();
+    pendingName_.reset();
+
+    world.discardScene();
+    scheduler.dropSceneWork();
+    fills.dropFor([&](ObjectHandle h) { return world.get(h) == nullptr; });
+    physics.reset();
+    pointerHeld_ = false;
+    pointerObject_ = {};
+    camera_ = {};
+
+    int fallback = scenes_.fallbackScene();
+    if (!e || e->file.empty()) {
+        log.error(asked + " is not built yet; going to the main menu");
+        e = scenes_.byNumber(fallback);
+        if (!e || e->file.empty()) return;
+    }
+    if (!buildScene(*e) && e->number != fallback) {
+        log.error("going to the main menu instead");
+        if (auto f = scenes_.byNumber(fallback); f && !f->file.empty()) buildScene(*f);
+    }
+}
+
+bool Runtime::buildScene(const SceneEntry& e) {
+    sceneNumber_ = e.number;
+    sceneName_ = e.name;
+    log.info("load scene " + std::to_string(e.number) + " \"" + e.name + "\"");
+    try {
+        SceneLoader(world, registry_, dataDir_).load(e.file);
+    } catch (const SceneDataError& err) {
+        log.error(err.what());
+        world.discardScene();
+        scheduler.dropSceneWork();
+        return false;
+    }
+    world.forEachObject([&](GameObject& o) {
+        if (!camera_.valid() && o.get<Camera>()) camera_ = o.handle();
+    });
+    return true;
+}
+
+}  // namespace dy

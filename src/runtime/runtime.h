@@ -1,0 +1,145 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <optional>
+#include <random>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "draw_item.h"
+#include "fill_tween.h"
+#include "log.h"
+#include "particle_system.h"
+#include "physics.h"
+#include "platform.h"
+#include "scheduler.h"
+#include "tween.h"
+#include "view.h"
+#include "world.h"
+
+namespace dy {
+
+class Controller;
+class ComponentRegistry;
+
+enum class StepCause : uint8_t { tween, delayed, tap, call };
+std::string_view causeName(StepCause c);
+
+// Thrown by a script helper when a step cannot go on (an object it needs is missing);
+// caught where the step was started, so only that step ends.
+struct StepAbort {
+    std::string message;
+};
+
+struct SceneEntry {
+    int number = -1;
+    std::string name;
+    std::string file;  // relative to data/; empty: not built yet
+};
+
+class SceneCatalog {
+public:
+    virtual ~SceneCatalog() = default;
+    virtual std::optional<SceneEntry> byNumber(int n) const = 0;
+    virtual std::optional<SceneEntry> byName(std::string_view name) const = 0;
+    // Where the game goes when a scene cannot be loaded.
+    virtual int fallbackScene() const = 0;
+};
+
+class Runtime {
+public:
+    Runtime(Platform platform, std::string dataDir, const ComponentRegistry& registry, const SceneCatalog& scenes,
+            uint32_t seed = 1);
+    ~Runtime();
+
+    // One frame of the fixed frame order.
+    void frame(double dt, const InputFrame& input);
+    void render();
+
+    // Scene flow; the load happens at the end of the current frame.
+    void loadScene(int number);
+    void loadScene(std::string_view name);
+    int sceneNumber() const { return sceneNumber_; }
+    const std::string& sceneName() const { return sceneName_; }
+    void loadNow();  // runs a requested load at once (start-up, tests)
+
+    // Steps.
+    void runStep(ObjectHandle controllerObject, std::string_view step, StepCause cause);
+    void callStep(std::string_view controllerObject, std::string_view step);
+    template <class F> void guard(Component& c, std::string_view what, F&& fn) {
+        try {
+            fn();
+        } catch (const StepAbort& e) {
+            reportFailure(c, what, e.message);
+        } catch (const std::exception& e) {
+            reportFailure(c, what, e.what());
+        }
+    }
+    void reportFailure(Component& c, std::string_view what, const std::string& message);
+    Component* component(ObjectHandle owner, uint64_t id) const;
+    void forgetObject(GameObject& o);
+
+    double time() const { return time_; }
+    double realTime() const { return platform.services ? platform.services->realTime() : time_; }
+    double deltaTime() const { return dt_; }
+    uint64_t frameIndex() const { return frameIndex_; }
+
+    float randomFloat(float lo, float hi);  // both ends included
+    int randomInt(int lo, int hi);          // hi excluded
+    std::mt19937& effectsRandom() { return fxRandom_; }
+
+    // Pointer, in world units of the current camera (UI objects use UI space).
+    Vec2 pointerWorld() const { return pointerWorld_; }
+    Vec2 pointerScreen() const { return pointerScreen_; }
+    bool pointerHeld() const { return pointerHeld_; }
+    bool backReleased() const { return backReleased_; }
+    const View& view() const { return view_; }
+    Vec2 worldToScreen(Vec3 w) const { return view_.worldToScreen({w.x, w.y}); }
+
+    const ParticlePreset* particlePreset(std::string_view name) const;
+    const std::string& dataDir() const { return dataDir_; }
+    std::string dataPath(std::string_view rel) const { return dataDir_ + "/" + std::string(rel); }
+
+    Platform platform;
+    Log log;
+    World world;
+    TweenEngine tweens;
+    FillTweens fills;
+    Scheduler scheduler;
+    Physics physics;
+
+private:
+    void handlePointer(const InputFrame& input);
+    void updateComponents();
+    void doLoad();
+    bool buildScene(const SceneEntry& e);
+    GameObject* hitTest(Vec2 screen, bool ui) const;
+    void updateView();
+    void loadParticlePresets();
+
+    std::string dataDir_;
+    const ComponentRegistry& registry_;
+    const SceneCatalog& scenes_;
+    std::mt19937 random_;
+    std::mt19937 fxRandom_;
+    double time_ = 0, dt_ = 0;
+    uint64_t frameIndex_ = 0;
+    std::optional<int> pendingNumber_;
+    std::optional<std::string> pendingName_;
+    int sceneNumber_ = -1;
+    std::string sceneName_;
+    View view_;
+    ObjectHandle camera_;
+    Vec2 pointerWorld_, pointerScreen_;
+    bool pointerHeld_ = false, backReleased_ = false;
+    ObjectHandle pointerObject_;
+    bool pointerOnUi_ = false;
+    std::unordered_map<std::string, ParticlePreset, StringHash, std::equal_to<>> presets_;
+    std::vector<Component*> updateList_;
+    std::vector<DrawItem> drawList_;
+    void collectDrawables();
+    void drawItem(const DrawItem& d);
+};
+
+}  // namespace dy

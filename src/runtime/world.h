@@ -1,0 +1,78 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "game_object.h"
+
+namespace dy {
+
+class Runtime;
+
+struct StringHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+
+// Owns every object of the running game: the current scene's and the persistent ones.
+class World {
+public:
+    explicit World(Runtime& rt) : rt_(rt) {}
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    GameObject* create(std::string name, GameObject* parent = nullptr);
+    GameObject* get(ObjectHandle h) const {
+        if (h.index >= slots_.size()) return nullptr;
+        const Slot& s = slots_[h.index];
+        return (s.generation == h.generation && s.object && !s.object->destroyed_) ? s.object.get() : nullptr;
+    }
+
+    // An object that is active in the hierarchy and carries exactly this name.
+    GameObject* find(std::string_view name) const;
+    // Any object with this name, active or not (scene data references, bots, dumps).
+    GameObject* findAny(std::string_view name) const;
+
+    void rename(GameObject& o, std::string name);
+    void destroy(GameObject& o);          // takes effect at the end of the frame
+    void markPersistent(GameObject& o);   // survives scene loads; roots only
+    void setScreenSpace(GameObject& o, bool on) { o.screenSpace_ = on; }
+
+    // Runs start() of components added since the last call, in the order they were added.
+    void startPending();
+    void flushDestroyed();
+    void discardScene();  // removes every object that is not persistent, at once
+
+    template <class F> void forEachObject(F&& f) const {
+        for (const Slot& s : slots_)
+            if (s.object && !s.object->destroyed_) f(*s.object);
+    }
+    size_t objectCount() const;
+    Runtime& rt() const { return rt_; }
+
+private:
+    friend class GameObject;
+    struct Slot {
+        std::unique_ptr<GameObject> object;
+        uint32_t generation = 0;
+    };
+    void registerComponent(Component& c);
+    void queueComponentDestroy(Component& c);
+    void unindex(GameObject& o);
+    void release(GameObject& o);
+
+    Runtime& rt_;
+    std::vector<Slot> slots_;
+    std::vector<uint32_t> freeSlots_;
+    std::unordered_map<std::string, std::vector<ObjectHandle>, StringHash, std::equal_to<>> byName_;
+    std::vector<std::pair<ObjectHandle, uint64_t>> pendingStart_;
+    std::vector<ObjectHandle> pendingDestroy_;
+    std::vector<std::pair<ObjectHandle, uint64_t>> pendingComponentDestroy_;
+    uint64_t nextComponentId_ = 1;
+    uint64_t nextCreation_ = 1;
+};
+
+}  // namespace dy
