@@ -1,0 +1,145 @@
+// The main menu: its entrance timing, the walking duck, the Back key and its dialogs.
+#include <gtest/gtest.h>
+
+#include "game/main_menu.h"
+#include "game/scene_list.h"
+#include "support/harness.h"
+
+namespace dy::test {
+namespace {
+
+class MainMenu : public ::testing::Test {
+protected:
+    void SetUp() override {
+        h.load(kMainMenu);
+        h.frame();  // start
+        t0 = h.rt().time();
+    }
+    double stepTime(const std::string& step) { return h.timeOf("step mainmenu." + step + " (") - t0; }
+    void ready() { h.runUntil(t0 + 7.1); }
+    float popX() { return h.obj("pop").position().x; }
+    Harness h;
+    double t0 = 0;
+};
+
+TEST_F(MainMenu, EntranceRunsInItsOrderAndTimes) {
+    ready();
+    struct Row {
+        const char* step;
+        double at;
+    };
+    for (Row r : {Row{"step", 0.5}, {"step1", 3.0}, {"step2", 4.0}, {"step3", 5.0}, {"step4", 6.0}, {"exit1", 7.0}})
+        EXPECT_NEAR(stepTime(r.step), r.at, 1.5 / 60) << r.step;
+    EXPECT_NEAR(h.obj("man").position().x, 3.098f, 1e-4f);
+    EXPECT_NEAR(h.obj("text").position().y, 0.5f, 1e-4f);
+    EXPECT_NEAR(h.obj("play").position().y, -2.213f, 1e-4f);
+    EXPECT_NEAR(h.obj("rate").position().x, -2.25f, 1e-4f);
+    EXPECT_TRUE(GameManager::Instance().exit);
+    EXPECT_TRUE(h.errors().empty());
+}
+
+TEST_F(MainMenu, ButtonsDoNothingDuringTheEntrance) {
+    h.runUntil(t0 + 5.5);  // "play" has landed but step4 has not run
+    h.tap("play");
+    h.tap("rate");
+    EXPECT_EQ(h.countOf("step mainmenu.play"), 0u);
+    EXPECT_TRUE(h.services.opened.empty());
+    EXPECT_EQ(GameManager::Instance().sceneNumber, 0);
+}
+
+TEST_F(MainMenu, PlayStartsTheStoryThroughTheLoadingScreen) {
+    h.runUntil(t0 + 6.2);
+    h.tap("play");
+    EXPECT_EQ(GameManager::Instance().sceneNumber, kScene1);
+    EXPECT_FALSE(GameManager::Instance().exit);
+    EXPECT_EQ(h.rt().sceneNumber(), kLoadingScreen);
+}
+
+TEST_F(MainMenu, RateOpensTheStorePageOfThisApp) {
+    h.runUntil(t0 + 6.2);
+    h.tap("rate");
+    ASSERT_EQ(h.services.opened.size(), 1u);
+    EXPECT_EQ(h.services.opened[0], "https://play.google.com/store/apps/details?id=com.duckyard.game");
+    EXPECT_EQ(h.rt().sceneNumber(), kMainMenu);
+}
+
+TEST_F(MainMenu, BackKeyIsIgnoredUntilOneSecondAfterTheButtonsWake) {
+    h.runUntil(t0 + 6.5);  // buttons enabled, exit1 not yet
+    h.back();
+    h.run(2);
+    EXPECT_NEAR(popX(), 10.6f, 1e-4f);
+}
+
+TEST_F(MainMenu, BackKeyOpensTheQuitDialogAndNoClosesIt) {
+    ready();
+    h.back();
+    h.run(1.6);
+    EXPECT_NEAR(popX(), 0.f, 1e-3f);
+    EXPECT_FALSE(h.obj("play").get<TapButton>()->enabled);
+    EXPECT_FALSE(h.obj("PrivacyPolicies").get<UIButton>()->interactable);
+    // While it is open, the Back key and the disabled buttons do nothing.
+    h.back();
+    h.tap("play");
+    h.run(0.5);
+    EXPECT_EQ(h.rt().sceneNumber(), kMainMenu);
+    EXPECT_EQ(h.countOf("step mainmenu.play"), 0u);
+    h.tap("no");
+    h.run(1.6);
+    EXPECT_NEAR(popX(), 10.6f, 1e-3f);
+    EXPECT_TRUE(h.obj("play").get<TapButton>()->enabled);
+    h.back();
+    h.run(1.6);
+    EXPECT_NEAR(popX(), 0.f, 1e-3f);
+    h.tap("yes");
+    EXPECT_TRUE(h.services.quitRequested);
+}
+
+TEST_F(MainMenu, PrivacyPanelOpensClosesAndBlocksTheBackKey) {
+    ready();
+    ASSERT_EQ(h.rt().world.find("Policy"), nullptr);  // inactive: cannot be found
+    h.tap("PrivacyPolicies");
+    EXPECT_TRUE(h.obj("Policy").activeSelf());
+    EXPECT_TRUE(h.obj("CloseBtns").activeSelf());
+    EXPECT_FALSE(h.obj("play").get<TapButton>()->enabled);
+    h.back();
+    h.run(1.6);
+    EXPECT_NEAR(popX(), 10.6f, 1e-4f);
+    h.tap("CloseBtns");
+    EXPECT_FALSE(h.obj("Policy").activeSelf());
+    EXPECT_TRUE(h.obj("play").get<TapButton>()->enabled);
+    h.back();
+    h.run(1.6);
+    EXPECT_NEAR(popX(), 0.f, 1e-3f);
+}
+
+TEST_F(MainMenu, TheDuckWalksAtAnEvenPaceAndStartsAgain) {
+    // A new, identical request every frame must not disturb the walk.
+    const double walk = 11.46 / 0.7;  // 16.371 s
+    for (double t : {1.0, 5.0, 12.0}) {
+        h.runUntil(t0 + t);
+        // The walk was first requested in the first frame and first moved in the next one.
+        float expected = -5.73f + 0.7f * static_cast<float>(h.rt().time() - t0);
+        EXPECT_NEAR(h.obj("duck").position().x, expected, 0.02f) << "at " << t;
+    }
+    h.runUntil(t0 + walk + 0.05);
+    EXPECT_EQ(h.countOf("step mainmenu.cd1"), 1u);
+    EXPECT_LT(h.obj("duck").position().x, -5.6f);
+    h.runUntil(t0 + 2 * walk + 0.1);
+    EXPECT_EQ(h.countOf("step mainmenu.cd1"), 2u);
+}
+
+TEST(MainMenuReturn, GoingHomeReplaysTheEntrance) {
+    Harness h;
+    h.load(kMainMenu);
+    h.run(7.2);
+    GameManager::Instance().exit = false;  // as the story's play leaves it
+    h.load(kMainMenu);
+    h.run(0.1);
+    EXPECT_LT(h.obj("play").position().y, -3.f);  // back off screen, coming in again
+    h.back();
+    h.run(2);
+    EXPECT_NEAR(h.obj("pop").position().x, 10.6f, 1e-4f);
+}
+
+}  // namespace
+}  // namespace dy::test
