@@ -1,12 +1,14 @@
 #pragma once
 #include <cstdint>
-#include <set>
 #include <utility>
+#include <vector>
+
+#include "handle.h"
 
 namespace dy {
 
-class World;
 class Runtime;
+class BoxCollider;
 
 // Trigger volumes at a fixed 50 Hz: enter on the first step of contact, stay on every
 // later step of contact, exit on the first step apart.
@@ -19,9 +21,23 @@ public:
     void reset() { contacts_.clear(), acc_ = 0; }
 
 private:
+    using Pair = std::pair<uint64_t, uint64_t>;  // collider ids, smaller first
+    struct Box {
+        BoxCollider* c;
+        float minX, maxX, minY, maxY, minZ, maxZ;
+    };
+    struct Event {
+        int kind;  // 0 enter, 1 stay, 2 enter 2D, 3 exit
+        ObjectHandle a, b;
+        uint64_t ida, idb;
+    };
+    void deliver(const Event& e);
     Runtime& rt_;
     double acc_ = 0;
-    std::set<std::pair<uint64_t, uint64_t>> contacts_;  // collider ids, smaller first
+    // Kept between steps so that a steady frame allocates nothing.
+    std::vector<Pair> contacts_, now_;
+    std::vector<Box> boxes_;
+    std::vector<Event> events_;
 };
 
 }  // namespace dy
