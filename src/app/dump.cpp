@@ -11,11 +11,26 @@ nlohmann::json vec(Vec3 v) { return {v.x, v.y, v.z}; }
 
 nlohmann::json gameManager() {
     const GameManager& g = GameManager::Instance();
-    return {
-        {"sceneNumber", g.sceneNumber}, {"exit", g.exit}, {"PacketCounter", g.PacketCounter},
-        {"EggCounter", g.EggCounter},   {"EggNum", g.EggNum}, {"DragNum", g.DragNum},
-        {"LeftCount", g.LeftCount},     {"currentaddnumber", g.currentaddnumber},
-    };
+    nlohmann::json j;
+#define F(name) j[#name] = g.name
+    F(b_FirstTimeGame), F(b_IsFirstTime), F(b_ratingDialogShown), F(b_OneDirtDone), F(b_TwoDirtDone);
+    F(b_ThreeDirtDone), F(b_FourDirtDone), F(b_FiveDirtDone), F(b_SixDirtDone), F(b_DirstCompleted);
+    F(b_SecondTyreDone), F(b_ThirdTyreDone), F(b_FirstTyreDone), F(b_AllTyreDone), F(b_SoapFirstPos);
+    F(b_SoapCompleted), F(b_SoapUpdateStopper), F(b_WaterShowerDone), F(b_WaterShowerFirst);
+    F(b_WaterCompleted), F(b_TowelDone), F(b_TowelCompleted), F(b_ShinerDone), F(b_ShinerCompleted);
+    F(b_CrackFirstDone), F(b_CrackSecondDone), F(b_AllCrackDone), F(b_ExitDialogEnable), F(b_BtnEnabled);
+    j["v_LastPosition"] = vec(g.v_LastPosition);
+    j["v_CurrentPosition"] = vec(g.v_CurrentPosition);
+    F(i_TruckNo), F(i_TruckColorNo), F(i_SelectedCar), F(i_SelectedColor), F(i_SelectedSticker);
+    F(i_SelectedAddon), F(i_SelectedLight), F(i_SelectedTyre), F(i_SelectedSmiley), F(i_SelectedBg);
+    F(f_StickerX), F(f_StickerY), F(f_SmileyX), F(f_SmileyY), F(f_AddonX), F(f_AddonY);
+    F(f_SoapDummyValue), F(f_ShowerDummyValue), F(s_DialogObjectName), F(isCarrotEnabled), F(count);
+    F(cement), F(arrow1), F(arrow2), F(arrow3), F(arrow4), F(arrow5), F(arrow6);
+    F(exit), F(PacketCounter), F(EggCounter), F(EggNum), F(DragNum), F(LeftCount), F(currentaddnumber);
+    F(sceneNumber);
+#undef F
+    j["HandObject"] = g.HandObject.valid() ? nlohmann::json("set") : nlohmann::json(nullptr);
+    return j;
 }
 }  // namespace
 
