@@ -30,13 +30,6 @@ void Loading::ShowOpenAd() { VaskAdHandler::ShowOpenAd(); }
 
 void Loading::ChangeScene() { rt().loadScene("mainmenu"); }
 
-Loading* Loading::inScene(Runtime& rt) {
-    Loading* found = nullptr;
-    rt.world.forEachObject([&](GameObject& o) {
-        if (!found && o.activeInHierarchy())
-            if (auto* l = o.get<Loading>()) found = l;
-    });
-    return found;
-}
+Loading* Loading::inScene(Runtime& rt) { return rt.world.findComponent<Loading>(); }
 
 }  // namespace dy

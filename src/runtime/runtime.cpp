@@ -343,9 +343,7 @@ bool Runtime::buildScene(const SceneEntry& e) {
         scheduler.dropSceneWork();
         return false;
     }
-    world.forEachObject([&](GameObject& o) {
-        if (!camera_.valid() && o.get<Camera>()) camera_ = o.handle();
-    });
+    if (Camera* c = world.findComponent<Camera>()) camera_ = c->gameObject().handle();
     return true;
 }
 

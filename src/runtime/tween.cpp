@@ -151,34 +151,24 @@ void TweenEngine::advance(double dt) {
         apply(*t, p);
         if (p < 1.f) continue;
         double over = std::max(0.0, t->elapsed - t->duration);
-        switch (t->req.loop) {
-            case TweenLoop::none: {
-                ObjectHandle ctl = t->req.completionTarget;
-                std::string step = t->req.completion;
-                kill(i);
-                if (!step.empty()) rt_.runStep(ctl, step, StepCause::tween);
-                break;
-            }
-            case TweenLoop::loop:
-                // Jump back and go again; the delay is waited before every run.
-                t->backward = false;
-                apply(*t, 0.f);
-                if (t->req.delay > 0) {
-                    t->phase = Phase::waiting;
-                    t->delayLeft = t->req.delay - over;
-                } else {
-                    t->elapsed = t->duration > 0 ? std::fmod(over, t->duration) : 0;
-                }
-                break;
-            case TweenLoop::pingPong:
-                t->backward = !t->backward;
-                if (t->req.delay > 0) {
-                    t->phase = Phase::waiting;
-                    t->delayLeft = t->req.delay - over;
-                } else {
-                    t->elapsed = t->duration > 0 ? std::fmod(over, t->duration) : 0;
-                }
-                break;
+        if (t->req.loop == TweenLoop::none) {
+            ObjectHandle ctl = t->req.completionTarget;
+            std::string next = std::move(t->req.completion);
+            kill(i);
+            if (!next.empty()) rt_.runStep(ctl, next, StepCause::tween);
+            continue;
+        }
+        if (t->req.loop == TweenLoop::loop) {
+            apply(*t, 0.f);  // jump back to the start value
+        } else {
+            t->backward = !t->backward;  // and back along the same curve
+        }
+        // The delay is waited again before every further run.
+        if (t->req.delay > 0) {
+            t->phase = Phase::waiting;
+            t->delayLeft = t->req.delay - over;
+        } else {
+            t->elapsed = t->duration > 0 ? std::fmod(over, t->duration) : 0;
         }
     }
     advancing_ = false;

@@ -51,6 +51,13 @@ public:
             if (s.object && !s.object->destroyed_) f(*s.object);
     }
     size_t objectCount() const;
+    // The first component of this type on an object active in the hierarchy.
+    template <class T> T* findComponent() const {
+        for (const Slot& s : slots_)
+            if (s.object && !s.object->destroyed_)
+                if (T* c = s.object->get<T>(); c && s.object->activeInHierarchy()) return c;
+        return nullptr;
+    }
     Runtime& rt() const { return rt_; }
 
 private:
