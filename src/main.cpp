@@ -50,6 +50,7 @@ int main(int argc, char** argv) {
     });
 
     Platform platform{&renderer, audio.get(), &input, &services};
+    if (opt.headless && !opt.seconds) opt.seconds = 60;  // a headless run always ends
     GameApp app(opt, platform);
     appPtr = &app;
     if (!app.begin()) {
@@ -59,9 +60,7 @@ int main(int argc, char** argv) {
 
     if (opt.headless) {
         double dt = 1.0 / opt.fps;
-        double seconds = opt.seconds.value_or(60);
-        while (app.runtime().time() + 1e-9 < seconds) {
-            if (!app.step(dt, {}, services.quitRequested())) break;
+        while (app.step(dt, {}, services.quitRequested())) {
         }
     } else {
         Uint64 last = SDL_GetPerformanceCounter();

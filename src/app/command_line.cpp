@@ -1,6 +1,7 @@
 #include "command_line.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 
 namespace dy {
@@ -11,7 +12,7 @@ bool toDouble(const std::string& s, double& out) {
     try {
         size_t n = 0;
         out = std::stod(s, &n);
-        return n == s.size();
+        return n == s.size() && std::isfinite(out);
     } catch (...) {
         return false;
     }

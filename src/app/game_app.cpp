@@ -80,11 +80,22 @@ void GameApp::atTime() {
 
 bool GameApp::step(double dt, InputFrame in, bool quitRequested) {
     if (quitRequested || in.quit) return false;
+    elapsed_ += dt;
+    // A blocking overlay (a full-screen ad) holds the game still, as on a phone: only it
+    // sees the input, and the game thread does nothing but hand over the SDKs' callbacks.
+    Overlay* top = nullptr;
+    for (Overlay* o : rt_->overlays)
+        if (o->blocking()) top = o;
+    if (top) {
+        top->update(dt, in, rt_->view());
+        rt_->mainThread.drain();
+        return !opt_.seconds || elapsed_ + 1e-9 < *opt_.seconds;
+    }
     if (opt_.autoplay) bot_.feed(*rt_, in);
     script_.feed(*rt_, in);
     rt_->frame(dt, in);
     atTime();
-    if (opt_.seconds && rt_->time() + 1e-9 >= *opt_.seconds) return false;
+    if (opt_.seconds && elapsed_ + 1e-9 >= *opt_.seconds) return false;
     return true;
 }
 

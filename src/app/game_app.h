@@ -23,6 +23,7 @@ public:
     // One frame; false when the game should end.
     bool step(double dt, InputFrame in, bool quitRequested);
     void finish();  // writes the dumps that wait for the exit
+    double elapsed() const { return elapsed_; }
     Runtime& runtime() { return *rt_; }
     const std::string& error() const { return error_; }
     static std::string defaultDataDir();
@@ -39,6 +40,7 @@ private:
     StoryBot bot_;
     std::vector<bool> shotDone_, dumpDone_;
     std::string error_;
+    double elapsed_ = 0;  // run time, including time the game stood still under an overlay
 };
 
 }  // namespace dy

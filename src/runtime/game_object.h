@@ -36,6 +36,11 @@ public:
     float worldRotationZ() const;
     Vec2 worldScale() const;
 
+    // Relative turn about the object's own axes (only z turns a 2D picture).
+    void turnBy(Vec3 euler) { localEuler = localEuler + euler; }
+    // Moves along the object's own axes, scaled by nothing but its turn.
+    void translateOwn(Vec3 d);
+
     // Parents keep the world position (and turn and scale) the object has at that moment.
     void attach(GameObject* newParent);
 

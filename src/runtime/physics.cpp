@@ -60,7 +60,8 @@ void Physics::step() {
             if (box.c->id() == k.first) a = box.c;
             if (box.c->id() == k.second) b = box.c;
         }
-        if (a && b) events_.push_back({3, a->gameObject().handle(), b->gameObject().handle(), a->id(), b->id()});
+        // 2D volumes report entry alone.
+        if (a && b && !a->is2D) events_.push_back({3, a->gameObject().handle(), b->gameObject().handle(), a->id(), b->id()});
     }
     contacts_.swap(now_);
     for (size_t i = 0; i < events_.size(); ++i) deliver(events_[i]);

@@ -177,6 +177,7 @@ void Runtime::render() {
         collectDrawables();
         for (const DrawItem& d : drawList_) drawItem(d);
     }
+    for (Overlay* o : overlays) o->draw(*r, view_);
     // Letterbox: what the scenes park off screen stays off screen.
     float W = static_cast<float>(r->width()), H = static_cast<float>(r->height());
     Color bar{0, 0, 0, 1};

@@ -111,6 +111,7 @@ void Runtime::frame(double dt, const InputFrame& input) {
     ++frameIndex_;
     dt_ = dt;
     time_ += dt;
+    mainThread.drain();
     world.startPending();
     backReleased_ = input.backReleased;
     handlePointer(input);

@@ -10,6 +10,8 @@
 #include "draw_item.h"
 #include "fill_tween.h"
 #include "log.h"
+#include "main_thread_queue.h"
+#include "overlay.h"
 #include "particle_system.h"
 #include "physics.h"
 #include "platform.h"
@@ -103,6 +105,8 @@ public:
 
     Platform platform;
     Log log;
+    MainThreadQueue mainThread;  // the only door into the game thread from other threads
+    std::vector<Overlay*> overlays;  // drawn over the game, last on top
     World world;
     TweenEngine tweens;
     FillTweens fills;

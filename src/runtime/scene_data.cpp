@@ -20,7 +20,8 @@ std::string LoadContext::asset(const std::string& path, const std::string& rel) 
         fail(path, "asset path \"" + rel + "\" must be relative to data/");
     for (auto& part : p)
         if (part == "..") fail(path, "asset path \"" + rel + "\" leaves data/");
-    if (!dataDir.empty() && !fs::exists(fs::path(dataDir) / p)) fail(path, "asset \"" + rel + "\" does not exist");
+    if (!dataDir.empty() && !fs::is_regular_file(fs::path(dataDir) / p))
+        fail(path, "asset \"" + rel + "\" does not exist");
     return p.lexically_normal().generic_string();
 }
 

@@ -21,8 +21,8 @@ void Scheduler::routine(ObjectHandle owner, uint64_t componentId, double seconds
 }
 
 void Scheduler::runDue(double gameNow, double realNow) {
-    // Work scheduled while running waits for a later frame unless it is already due; a
-    // zero wait therefore acts within this pass, in scheduling order.
+    // Due work runs in the order of its due times (scheduling order among equals). Work
+    // scheduled while running acts within this pass if it is already due.
     for (;;) {
         size_t best = SIZE_MAX;
         bool isStep = false;
@@ -31,15 +31,16 @@ void Scheduler::runDue(double gameNow, double realNow) {
         for (size_t i = 0; i < steps_.size(); ++i) {
             const auto& s = steps_[i];
             if (s.due > gameNow + kEps) continue;
-            if (best == SIZE_MAX || s.seq < bestSeq) best = i, isStep = true, bestDue = s.due, bestSeq = s.seq;
+            if (best == SIZE_MAX || s.due < bestDue || (s.due == bestDue && s.seq < bestSeq))
+                best = i, isStep = true, bestDue = s.due, bestSeq = s.seq;
         }
         for (size_t i = 0; i < routines_.size(); ++i) {
             const auto& r = routines_[i];
             double now = r.clock == Clock::game ? gameNow : realNow;
             if (r.due > now + kEps) continue;
-            if (best == SIZE_MAX || r.seq < bestSeq) best = i, isStep = false, bestDue = r.due, bestSeq = r.seq;
+            if (best == SIZE_MAX || r.due < bestDue || (r.due == bestDue && r.seq < bestSeq))
+                best = i, isStep = false, bestDue = r.due, bestSeq = r.seq;
         }
-        (void)bestDue;
         if (best == SIZE_MAX) return;
         if (isStep) {
             DelayedStep s = std::move(steps_[best]);

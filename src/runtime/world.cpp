@@ -1,6 +1,7 @@
 #include "world.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "runtime.h"
 
@@ -63,6 +64,12 @@ void GameObject::setPosition(Vec3 p) {
     } else {
         localPosition = p;
     }
+}
+
+void GameObject::translateOwn(Vec3 d) {
+    float r = worldRotationZ() * kDegToRad, c = std::cos(r), s = std::sin(r);
+    Vec3 p = position();
+    setPosition({p.x + c * d.x - s * d.y, p.y + s * d.x + c * d.y, p.z + d.z});
 }
 
 float GameObject::worldRotationZ() const {

@@ -1,0 +1,37 @@
+#pragma once
+#include <functional>
+#include <mutex>
+#include <vector>
+
+namespace dy {
+
+// Work handed to the game thread from other threads (the ad SDKs call back on their own
+// threads). Everything posted runs at the start of the next frame, in posting order.
+class MainThreadQueue {
+public:
+    void post(std::function<void()> fn) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        queue_.push_back(std::move(fn));
+    }
+    // Game thread only. Work posted while draining waits for the next frame.
+    void drain() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (queue_.empty()) return;
+            running_.swap(queue_);
+        }
+        for (auto& fn : running_) fn();
+        running_.clear();
+    }
+    size_t pending() const {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return queue_.size();
+    }
+
+private:
+    mutable std::mutex mutex_;
+    std::vector<std::function<void()>> queue_;
+    std::vector<std::function<void()>> running_;
+};
+
+}  // namespace dy
