@@ -21,36 +21,37 @@ void Scheduler::routine(ObjectHandle owner, uint64_t componentId, double seconds
 }
 
 void Scheduler::runDue(double gameNow, double realNow) {
-    // Due work runs in the order of its due times (scheduling order among equals). Work
-    // scheduled while running acts within this pass if it is already due.
-    for (;;) {
-        size_t best = SIZE_MAX;
-        bool isStep = false;
-        double bestDue = 0;
-        uint64_t bestSeq = 0;
-        for (size_t i = 0; i < steps_.size(); ++i) {
-            const auto& s = steps_[i];
-            if (s.due > gameNow + kEps) continue;
-            if (best == SIZE_MAX || s.due < bestDue || (s.due == bestDue && s.seq < bestSeq))
-                best = i, isStep = true, bestDue = s.due, bestSeq = s.seq;
-        }
-        for (size_t i = 0; i < routines_.size(); ++i) {
-            const auto& r = routines_[i];
-            double now = r.clock == Clock::game ? gameNow : realNow;
-            if (r.due > now + kEps) continue;
-            if (best == SIZE_MAX || r.due < bestDue || (r.due == bestDue && r.seq < bestSeq))
-                best = i, isStep = false, bestDue = r.due, bestSeq = r.seq;
-        }
-        if (best == SIZE_MAX) return;
-        if (isStep) {
-            DelayedStep s = std::move(steps_[best]);
-            steps_.erase(steps_.begin() + static_cast<long>(best));
-            rt_.runStep(s.controller, s.step, StepCause::delayed);
-        } else {
-            Routine r = std::move(routines_[best]);
-            routines_.erase(routines_.begin() + static_cast<long>(best));
-            Component* c = rt_.component(r.owner, r.componentId);
-            if (c && c->gameObject().activeInHierarchy()) rt_.guard(*c, "routine", r.fn);
+    // Due work runs in the order of its due times, scheduling order among equals; game-time
+    // work first, then real-time work. Work scheduled during this pass waits for the next
+    // frame, so a step that keeps rescheduling itself with no wait cannot stall the frame.
+    const uint64_t passStart = seq_;
+    for (Clock clock : {Clock::game, Clock::real}) {
+        const double now = clock == Clock::game ? gameNow : realNow;
+        for (;;) {
+            size_t best = SIZE_MAX;
+            bool isStep = false;
+            double bestDue = 0;
+            uint64_t bestSeq = 0;
+            auto consider = [&](double due, uint64_t seq, size_t i, bool step) {
+                if (seq >= passStart || due > now + kEps) return;
+                if (best == SIZE_MAX || due < bestDue || (due == bestDue && seq < bestSeq))
+                    best = i, isStep = step, bestDue = due, bestSeq = seq;
+            };
+            if (clock == Clock::game)
+                for (size_t i = 0; i < steps_.size(); ++i) consider(steps_[i].due, steps_[i].seq, i, true);
+            for (size_t i = 0; i < routines_.size(); ++i)
+                if (routines_[i].clock == clock) consider(routines_[i].due, routines_[i].seq, i, false);
+            if (best == SIZE_MAX) break;
+            if (isStep) {
+                DelayedStep s = std::move(steps_[best]);
+                steps_.erase(steps_.begin() + static_cast<long>(best));
+                rt_.runStep(s.controller, s.step, StepCause::delayed);
+            } else {
+                Routine r = std::move(routines_[best]);
+                routines_.erase(routines_.begin() + static_cast<long>(best));
+                Component* c = rt_.component(r.owner, r.componentId);
+                if (c && c->gameObject().activeInHierarchy()) rt_.guard(*c, "routine", r.fn);
+            }
         }
     }
 }

@@ -1,0 +1,112 @@
+// The command line people and tests start the game with.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/command_line.h"
+
+namespace dy {
+namespace {
+
+TEST(CommandLine, NothingGivenKeepsTheDefaults) {
+    Options o;
+    EXPECT_EQ(parseCommandLine({}, o), std::nullopt);
+    EXPECT_FALSE(o.headless);
+    EXPECT_TRUE(o.scene.empty());
+    EXPECT_FALSE(o.seconds.has_value());
+    EXPECT_EQ(o.fps, 60);
+    EXPECT_EQ(o.seed, 1u);
+    EXPECT_EQ(o.width, 1280);
+    EXPECT_EQ(o.height, 720);
+}
+
+TEST(CommandLine, FullHeadlessRunParses) {
+    Options o;
+    auto err = parseCommandLine({"--headless", "--scene", "3", "--seconds", "12", "--shot", "out.png@2.5", "--shot",
+                                 "end.png@12", "--log", "out.log", "--dump", "state.json", "--dump", "mid.json@6",
+                                 "--fps", "30", "--seed", "4294967295", "--offline", "--autoplay", "--trace",
+                                 "--script", "in.txt", "--data", "/tmp/data", "--size", "800x450"},
+                                o);
+    ASSERT_EQ(err, std::nullopt) << *err;
+    EXPECT_TRUE(o.headless);
+    EXPECT_EQ(o.scene, "3");
+    ASSERT_TRUE(o.seconds.has_value());
+    EXPECT_EQ(*o.seconds, 12);
+    ASSERT_EQ(o.shots.size(), 2u);
+    EXPECT_EQ(o.shots[0].file, "out.png");
+    EXPECT_EQ(o.shots[0].at, 2.5);
+    EXPECT_EQ(o.shots[1].file, "end.png");
+    EXPECT_EQ(o.shots[1].at, 12);
+    ASSERT_EQ(o.dumps.size(), 2u);
+    EXPECT_EQ(o.dumps[0].file, "state.json");
+    EXPECT_FALSE(o.dumps[0].at.has_value());  // at exit
+    EXPECT_EQ(o.dumps[1].at, 6);
+    EXPECT_EQ(o.logFile, "out.log");
+    EXPECT_EQ(o.fps, 30);
+    EXPECT_EQ(o.seed, 4294967295u);
+    EXPECT_TRUE(o.offline);
+    EXPECT_TRUE(o.autoplay);
+    EXPECT_TRUE(o.trace);
+    EXPECT_EQ(o.script, "in.txt");
+    EXPECT_EQ(o.dataDir, "/tmp/data");
+    EXPECT_EQ(o.width, 800);
+    EXPECT_EQ(o.height, 450);
+}
+
+TEST(CommandLine, SceneByNameAndAFileNameWithAnAtSign) {
+    Options o;
+    ASSERT_EQ(parseCommandLine({"--scene", "mainmenu", "--shot", "me@home.png@1"}, o), std::nullopt);
+    EXPECT_EQ(o.scene, "mainmenu");
+    ASSERT_EQ(o.shots.size(), 1u);
+    EXPECT_EQ(o.shots[0].file, "me@home.png");
+    EXPECT_EQ(o.shots[0].at, 1);
+}
+
+struct BadLine {
+    const char* name;
+    std::vector<std::string> args;
+    const char* message;
+};
+
+void PrintTo(const BadLine& b, std::ostream* os) { *os << b.name; }
+
+class CommandLineErrors : public ::testing::TestWithParam<BadLine> {};
+
+TEST_P(CommandLineErrors, EachMistakeGetsItsMessage) {
+    Options o;
+    auto err = parseCommandLine(GetParam().args, o);
+    ASSERT_TRUE(err.has_value()) << "accepted";
+    EXPECT_EQ(*err, GetParam().message);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, CommandLineErrors,
+    ::testing::Values(
+        BadLine{"UnknownOption", {"--bogus"}, "unknown option \"--bogus\""},
+        BadLine{"StrayWord", {"--headless", "extra"}, "unknown option \"extra\""},
+        BadLine{"SceneWithoutValue", {"--scene"}, "--scene needs a value"},
+        BadLine{"SceneEmpty", {"--scene", ""}, "--scene needs a number or a name"},
+        BadLine{"SecondsNotANumber", {"--seconds", "abc"}, "--seconds: not a time: abc"},
+        BadLine{"SecondsWithUnit", {"--seconds", "12s"}, "--seconds: not a time: 12s"},
+        BadLine{"SecondsNegative", {"--seconds", "-1"}, "--seconds: not a time: -1"},
+        BadLine{"SecondsNotANumberAtAll", {"--seconds", "nan"}, "--seconds: not a time: nan"},
+        BadLine{"FpsZero", {"--fps", "0"}, "--fps: expected 1..1000, got 0"},
+        BadLine{"FpsTooHigh", {"--fps", "1001"}, "--fps: expected 1..1000, got 1001"},
+        BadLine{"FpsNotANumberAtAll", {"--fps", "nan"}, "--fps: expected 1..1000, got nan"},
+        BadLine{"SeedNegative", {"--seed", "-3"}, "--seed: expected a whole number, got -3"},
+        BadLine{"SeedFraction", {"--seed", "1.5"}, "--seed: expected a whole number, got 1.5"},
+        BadLine{"SeedTooBig", {"--seed", "4294967296"}, "--seed: expected a whole number, got 4294967296"},
+        BadLine{"SizeWithoutHeight", {"--size", "800"}, "--size: expected WxH, got 800"},
+        BadLine{"SizeHalf", {"--size", "800x"}, "--size: expected WxH, got 800x"},
+        BadLine{"SizeTooSmall", {"--size", "100x50"}, "--size: expected WxH, got 100x50"},
+        BadLine{"ShotWithoutTime", {"--shot", "out.png"}, "--shot: expected FILE@SECONDS, got \"out.png\""},
+        BadLine{"ShotBadTime", {"--shot", "out.png@x"}, "--shot: bad time in \"out.png@x\""},
+        BadLine{"ShotNegativeTime", {"--shot", "out.png@-2"}, "--shot: bad time in \"out.png@-2\""},
+        BadLine{"ShotWithoutFile", {"--shot", "@3"}, "--shot: missing file name in \"@3\""},
+        BadLine{"DumpBadTime", {"--dump", "d.json@soon"}, "--dump: bad time in \"d.json@soon\""},
+        BadLine{"LogWithoutValue", {"--headless", "--log"}, "--log needs a value"}),
+    [](const ::testing::TestParamInfo<BadLine>& i) { return std::string(i.param.name); });
+
+}  // namespace
+}  // namespace dy
