@@ -36,8 +36,6 @@ public:
     float worldRotationZ() const;
     Vec2 worldScale() const;
 
-    // Relative turn about the object's own axes (only z turns a 2D picture).
-    void turnBy(Vec3 euler) { localEuler = localEuler + euler; }
     // Moves along the object's own axes, scaled by nothing but its turn.
     void translateOwn(Vec3 d);
 

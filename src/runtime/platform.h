@@ -31,7 +31,7 @@ public:
     virtual int height() const = 0;
     // Rasterises an image at the given pixel size (SVG) or loads it as is (PNG).
     virtual TextureInfo loadImage(const std::string& path, int wPx, int hPx) = 0;
-    virtual TextureInfo text(const std::string& text, int heightPx, Color outline) = 0;
+    virtual TextureInfo text(const std::string& text, int heightPx) = 0;  // white; tinted when drawn
     virtual void begin(Color clear) = 0;
     virtual void drawQuad(TextureId tex, const Vertex v[4], Color tint) = 0;
     virtual void fillRect(float x, float y, float w, float h, Color c) = 0;  // letterbox bars, ad boxes
@@ -74,7 +74,6 @@ public:
     virtual ~Services() = default;
     virtual void lockLandscapeLeft() = 0;
     virtual void setFullscreen(bool on) = 0;
-    virtual void setCursorVisible(bool /*on*/) {}
     virtual void quit() = 0;
     virtual void openUrl(const std::string& url) = 0;
     virtual std::string packageId() const = 0;

@@ -123,7 +123,7 @@ void Runtime::drawItem(const DrawItem& d) {
             if (end == std::string::npos) end = tm.text.size();
             std::string part = tm.text.substr(start, end - start);
             if (!part.empty()) {
-                TextureInfo ti = r.text(part, hpx, {0, 0, 0, 0});
+                TextureInfo ti = r.text(part, hpx);
                 if (ti.id >= 0 && ti.h > 0) {
                     float hgt = tm.height * 1.25f;
                     float wid = hgt * static_cast<float>(ti.w) / static_cast<float>(ti.h);

@@ -226,7 +226,6 @@ void ComponentRegistry::addBuiltins() {
     add<TextMesh>([](TextMesh& t, Fields& f) {
         t.text = f.text("text", "");
         t.height = f.number("height", t.height);
-        t.width = f.number("width", 0);
         t.color = f.color("color", t.color);
         t.order = f.integer("order", 0);
         t.align = f.text("align", "center");

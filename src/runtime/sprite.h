@@ -50,7 +50,6 @@ class TextMesh : public Component {
 public:
     std::string text;
     float height = 0.3f;  // world units per line
-    float width = 0;      // wrap width in world units; 0 = one line
     Color color{0.2f, 0.13f, 0.07f, 1};
     int order = 0;
     std::string align = "center";  // left | center

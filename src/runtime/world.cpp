@@ -293,10 +293,4 @@ void World::discardScene() {
     flushDestroyed();
 }
 
-size_t World::objectCount() const {
-    size_t n = 0;
-    forEachObject([&](const GameObject&) { ++n; });
-    return n;
-}
-
 }  // namespace dy

@@ -50,7 +50,6 @@ public:
         for (const Slot& s : slots_)
             if (s.object && !s.object->destroyed_) f(*s.object);
     }
-    size_t objectCount() const;
     // The first component of this type on an object active in the hierarchy.
     template <class T> T* findComponent() const {
         for (const Slot& s : slots_)

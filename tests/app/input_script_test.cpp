@@ -11,6 +11,7 @@
 #include "runtime/runtime.h"
 #include "runtime/scene_data.h"
 #include "runtime/sprite.h"
+#include "support/no_scenes.h"
 
 namespace dy {
 namespace {
@@ -97,12 +98,6 @@ TEST(InputScript, MissingFileCannotBeOpened) {
 }
 
 // --- feeding frames ---------------------------------------------------------------------------
-
-struct NoScenes : SceneCatalog {
-    std::optional<SceneEntry> byNumber(int) const override { return std::nullopt; }
-    std::optional<SceneEntry> byName(std::string_view) const override { return std::nullopt; }
-    int fallbackScene() const override { return 0; }
-};
 
 class Taps : public Controller {
     DY_COMPONENT(Taps)

@@ -15,15 +15,10 @@
 #include "runtime/scene_data.h"
 #include "runtime/sound.h"
 #include "runtime/sprite.h"
+#include "support/no_scenes.h"
 
 namespace dy {
 namespace {
-
-struct NoScenes : SceneCatalog {
-    std::optional<SceneEntry> byNumber(int) const override { return std::nullopt; }
-    std::optional<SceneEntry> byName(std::string_view) const override { return std::nullopt; }
-    int fallbackScene() const override { return 0; }
-};
 
 // A component with the two kinds of field the game's own components read: an ease name
 // and a reference to another object by name.

@@ -10,15 +10,10 @@
 #include "runtime/runtime.h"
 #include "runtime/scene_data.h"
 #include "runtime/sprite.h"
+#include "support/no_scenes.h"
 
 namespace dy {
 namespace {
-
-struct NoScenes : SceneCatalog {
-    std::optional<SceneEntry> byNumber(int) const override { return std::nullopt; }
-    std::optional<SceneEntry> byName(std::string_view) const override { return std::nullopt; }
-    int fallbackScene() const override { return 0; }
-};
 
 // Counts what a trigger handler of the game would hear.
 class Contacts : public Component {

@@ -14,17 +14,12 @@
 #include "runtime/runtime.h"
 #include "runtime/scene_data.h"
 #include "runtime/sprite.h"
+#include "support/no_scenes.h"
 
 namespace dy {
 namespace {
 
 constexpr double kDt = 1.0 / 60;
-
-struct NoScenes : SceneCatalog {
-    std::optional<SceneEntry> byNumber(int) const override { return std::nullopt; }
-    std::optional<SceneEntry> byName(std::string_view) const override { return std::nullopt; }
-    int fallbackScene() const override { return 0; }
-};
 
 // Stands in for a scene controller: notes which step ran and when.
 class Recorder : public Controller {

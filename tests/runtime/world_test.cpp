@@ -11,17 +11,12 @@
 #include "platform/headless/headless_platform.h"
 #include "runtime/runtime.h"
 #include "runtime/scene_data.h"
+#include "support/no_scenes.h"
 
 namespace dy {
 namespace {
 
 constexpr double kDt = 1.0 / 60;
-
-struct NoScenes : SceneCatalog {
-    std::optional<SceneEntry> byNumber(int) const override { return std::nullopt; }
-    std::optional<SceneEntry> byName(std::string_view) const override { return std::nullopt; }
-    int fallbackScene() const override { return 0; }
-};
 
 class Marker : public Component {
     DY_COMPONENT(Marker)

@@ -15,7 +15,7 @@ public:
     int width() const override { return 960; }
     int height() const override { return 540; }
     TextureInfo loadImage(const std::string&, int w, int h) override { return {0, w, h}; }
-    TextureInfo text(const std::string& t, int h, Color) override { return {0, static_cast<int>(t.size()) * h / 2, h}; }
+    TextureInfo text(const std::string& t, int h) override { return {0, static_cast<int>(t.size()) * h / 2, h}; }
     void begin(Color) override {}
     void drawQuad(TextureId, const Vertex*, Color) override { ++quads; }
     void fillRect(float, float, float, float, Color) override {}

@@ -96,7 +96,7 @@ TextureInfo SdlRenderer::loadImage(const std::string& path, int w, int h) {
     return info;
 }
 
-TextureInfo SdlRenderer::text(const std::string& str, int heightPx, Color outline) {
+TextureInfo SdlRenderer::text(const std::string& str, int heightPx) {
     std::string key = std::to_string(heightPx) + ":" + str;
     if (auto it = textCache_.find(key); it != textCache_.end()) return it->second;
     TTF_Font*& font = fonts_[heightPx];
@@ -104,7 +104,6 @@ TextureInfo SdlRenderer::text(const std::string& str, int heightPx, Color outlin
     TextureInfo info;
     if (font) {
         SDL_Surface* s = TTF_RenderUTF8_Blended(font, str.c_str(), SDL_Color{255, 255, 255, 255});
-        (void)outline;
         if (s) {
             if (SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s)) {
                 textures_.push_back(t);

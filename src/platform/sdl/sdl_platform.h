@@ -31,7 +31,7 @@ public:
     int width() const override;
     int height() const override;
     TextureInfo loadImage(const std::string& path, int w, int h) override;
-    TextureInfo text(const std::string& text, int heightPx, Color outline) override;
+    TextureInfo text(const std::string& text, int heightPx) override;
     void begin(Color clear) override;
     void drawQuad(TextureId tex, const Vertex v[4], Color tint) override;
     void fillRect(float x, float y, float w, float h, Color c) override;
