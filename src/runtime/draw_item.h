@@ -11,7 +11,7 @@ struct DrawItem {
     int order;
     float z;
     uint64_t creation;
-    uint32_t sub;  // particles and lines within one component
+    bool ui;  // screen-space: above the whole world
     Component* component;
 };
 

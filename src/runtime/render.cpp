@@ -48,12 +48,11 @@ void Runtime::collectDrawables() {
                 checked = true;
             }
             float z = o.position().z;
-            drawList_.push_back({order, z, o.creationOrder(), 0, c.get()});
+            drawList_.push_back({order, z, o.creationOrder(), o.screenSpace(), c.get()});
         }
     });
     std::sort(drawList_.begin(), drawList_.end(), [](const DrawItem& a, const DrawItem& b) {
-        bool aui = a.component->gameObject().screenSpace(), bui = b.component->gameObject().screenSpace();
-        if (aui != bui) return bui;  // UI above the world
+        if (a.ui != b.ui) return b.ui;  // UI above the world
         if (a.order != b.order) return a.order < b.order;
         if (a.z != b.z) return a.z > b.z;  // nearer (smaller z) on top
         return a.creation < b.creation;
@@ -64,7 +63,7 @@ void Runtime::drawItem(const DrawItem& d) {
     Renderer& r = *platform.renderer;
     Component& c = *d.component;
     GameObject& o = c.gameObject();
-    bool ui = o.screenSpace();
+    bool ui = d.ui;
     float ppu = view_.pxPerUnit();
     Affine w = o.worldTransform();
     auto quad = [&](TextureId tex, Vec2 size, Vec2 pivot, float u0, float u1, float v0, float v1, Color tint,

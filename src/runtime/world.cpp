@@ -195,7 +195,7 @@ void World::queueComponentDestroy(Component& c) {
 }
 
 void World::markPersistent(GameObject& o) {
-    if (GameObject* p = o.parent()) (void)p, o.attach(nullptr);
+    if (o.parent()) o.attach(nullptr);
     o.persistent_ = true;
 }
 
