@@ -1,7 +1,9 @@
 #include "story_bot.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "components/drag/drag_family.h"
 #include "runtime/runtime.h"
 #include "runtime/sprite.h"
 
@@ -34,7 +36,106 @@ Vec2 tapPoint(const GameObject& o) {
     return {p.x, p.y};
 }
 
+bool draggable(const GameObject& o) {
+    if (!o.activeInHierarchy()) return false;
+    auto* c = o.get<BoxCollider>();
+    if (!c || !c->enabled) return false;
+    for (auto& comp : o.components())
+        if (!comp->destroyed() && dynamic_cast<const DragComponent*>(comp.get())) return true;
+    return false;
+}
+
+// The point of a held object that does its work: its own trigger volume if it has one
+// (the spray under a shower head), else the grab point.
+Vec2 workPoint(const Runtime& rt, const GameObject& o) {
+    for (ObjectHandle h : o.children()) {
+        GameObject* c = rt.world.get(h);
+        auto* col = c ? c->get<BoxCollider>() : nullptr;
+        if (col && col->isTrigger && c->activeInHierarchy()) return c->worldTransform().apply({col->offset.x, col->offset.y});
+    }
+    return tapPoint(o);
+}
+
+const GameObject* guideArrow(const Runtime& rt) {
+    const GameObject* a = rt.world.find("Arrow");
+    auto* s = a ? a->get<Sprite>() : nullptr;
+    return s && s->color.a > 0.5f ? a : nullptr;
+}
+
 }  // namespace
+
+GameObject* StoryBot::chooseDraggable(Runtime& rt) const {
+    GameObject* best = nullptr;
+    float bestD = 1e9f;
+    rt.world.forEachObject([&](GameObject& arrow) {
+        if (!isHintArrow(arrow)) return;
+        Vec3 a = arrow.position();
+        rt.world.forEachObject([&](GameObject& t) {
+            if (!draggable(t) || t.screenSpace() || rt.tweens.hasRunning(t.handle(), TweenKind::move)) return;
+            Vec2 p = tapPoint(t);
+            float d = std::hypot(p.x - a.x, (p.y - a.y) * 0.7f);
+            if (p.y > a.y + 0.5f) d += 5;
+            if (d < bestD) bestD = d, best = &t;
+        });
+    });
+    return bestD < 3 ? best : nullptr;
+}
+
+// One lap over the things under the guide arrow: each sprite that can be touched, left to
+// right on one row and back on the next, as a child scrubs.
+void StoryBot::nextLap(Runtime& rt) {
+    lap_.clear();
+    lapIndex_ = 0;
+    const GameObject* arrow = guideArrow(rt);
+    GameObject* held = rt.world.get(held_);
+    if (!arrow || !held) return;
+    Vec3 a = arrow->position();
+    rt.world.forEachObject([&](GameObject& o) {
+        if (&o == held || o.parent() == held || !o.activeInHierarchy()) return;
+        auto* c = o.get<BoxCollider>();
+        if (!c || !c->enabled || c->isTrigger || !o.get<Sprite>()) return;
+        Vec3 p = o.position();
+        if (std::abs(p.x - a.x) < 1.8f && p.y < a.y && p.y > a.y - 3.2f) lap_.push_back({p.x, p.y});
+    });
+    if (lap_.empty()) lap_.push_back({a.x, a.y - 1.0f});  // a drop spot: bring it under the arrow
+    std::sort(lap_.begin(), lap_.end(), [](Vec2 l, Vec2 r) { return l.y > r.y || (l.y == r.y && l.x < r.x); });
+    // Rows of about half a unit; every other row runs right to left.
+    size_t rowStart = 0;
+    bool backwards = false;
+    for (size_t i = 1; i <= lap_.size(); ++i) {
+        if (i == lap_.size() || lap_[rowStart].y - lap_[i].y > 0.45f) {
+            std::sort(lap_.begin() + static_cast<long>(rowStart), lap_.begin() + static_cast<long>(i),
+                      [backwards](Vec2 l, Vec2 r) { return backwards ? l.x > r.x : l.x < r.x; });
+            backwards = !backwards;
+            rowStart = i;
+        }
+    }
+}
+
+void StoryBot::rub(Runtime& rt, InputFrame& in) {
+    GameObject* held = rt.world.get(held_);
+    bool stillDraggable = held && draggable(*held);
+    if (!stillDraggable || rt.time() - heldSince_ > longestHold) {
+        in.pointer.push_back({PointerAction::up, finger_.x, finger_.y, true});
+        holding_ = false;
+        seen_.clear();
+        return;
+    }
+    if (lapIndex_ >= lap_.size()) nextLap(rt);
+    if (lap_.empty()) return;
+    // The finger moves so that the working part travels to the next point of the lap.
+    Vec2 goal = lap_[lapIndex_] - work_;
+    Vec2 d = goal - finger_;
+    float len = std::hypot(d.x, d.y);
+    float step = fingerSpeed * static_cast<float>(rt.deltaTime());
+    if (len <= step) {
+        finger_ = goal;
+        ++lapIndex_;
+    } else {
+        finger_ = finger_ + Vec2{d.x / len * step, d.y / len * step};
+    }
+    in.pointer.push_back({PointerAction::move, finger_.x, finger_.y, true});
+}
 
 GameObject* StoryBot::choose(Runtime& rt) const {
     // The armed target nearest below a shown hint arrow.
@@ -66,7 +167,10 @@ void StoryBot::feed(Runtime& rt, InputFrame& in) {
         releasePending_ = false;
         return;
     }
+    if (holding_) return rub(rt, in);
     GameObject* target = choose(rt);
+    bool grab = false;
+    if (!target && (target = chooseDraggable(rt))) grab = true;
     std::string key = target ? target->name() + "@" + std::to_string(rt.sceneNumber()) : "";
     if (key != seen_) {
         seen_ = key;
@@ -76,6 +180,17 @@ void StoryBot::feed(Runtime& rt, InputFrame& in) {
     if (!target || rt.time() - seenAt_ < reactionSeconds) return;
     Vec2 p = tapPoint(*target);
     in.pointer.push_back({PointerAction::down, p.x, p.y, true});
+    if (grab) {
+        held_ = target->handle();
+        holding_ = true;
+        heldSince_ = rt.time();
+        finger_ = p;
+        Vec2 w = workPoint(rt, *target);
+        work_ = w - p;
+        lap_.clear();
+        lapIndex_ = 0;
+        return;
+    }
     releasePending_ = true;
     upX_ = p.x, upY_ = p.y;
     seenAt_ = rt.time();  // a target that stays armed is tapped again only after another look

@@ -1,6 +1,9 @@
 #pragma once
 #include <string>
+#include <vector>
 
+#include "runtime/handle.h"
+#include "runtime/math.h"
 #include "runtime/platform.h"
 
 namespace dy {
@@ -9,19 +12,34 @@ class Runtime;
 class GameObject;
 
 // Plays as a child would: waits until a hint arrow is shown, then taps the armed target
-// under it; taps the menu's play button once it can be pressed and "next" once it has
-// landed. It looks only at what is on screen, never at a scene's steps.
+// under it, or grabs the draggable thing under it and rubs it over whatever the guide arrow
+// then points at until the game takes it; taps the menu's play button once it can be
+// pressed and "next" once it has landed. It looks only at what is on screen, never at a
+// scene's steps.
 class StoryBot {
 public:
     void feed(Runtime& rt, InputFrame& in);
     float reactionSeconds = 0.6f;  // a child looks before it taps
+    float fingerSpeed = 3.0f;      // world units per second while rubbing
+    double longestHold = 30;       // a child gives up and lets go
 
 private:
     GameObject* choose(Runtime& rt) const;
+    GameObject* chooseDraggable(Runtime& rt) const;
+    void rub(Runtime& rt, InputFrame& in);
+    void nextLap(Runtime& rt);
     std::string seen_;
     double seenAt_ = 0;
     bool releasePending_ = false;
     float upX_ = 0, upY_ = 0;
+    // While holding a draggable object.
+    bool holding_ = false;
+    ObjectHandle held_;
+    double heldSince_ = 0;
+    Vec2 finger_;
+    Vec2 work_;  // from the finger to the part of the object that does the work
+    std::vector<Vec2> lap_;
+    size_t lapIndex_ = 0;
 };
 
 }  // namespace dy

@@ -1,11 +1,19 @@
 #include "game_components.h"
 
 #include "boot_screen.h"
+#include "components/drag/drag_members.h"
+#include "components/effects/blink_effects.h"
+#include "components/effects/pointer_effects.h"
+#include "components/effects/scene_services.h"
 #include "components/effects/tween_effects.h"
 #include "intro_screen.h"
 #include "loading_screen.h"
 #include "main_menu.h"
 #include "scenes/scene1/scene1.h"
+#include "scenes/scene2/scene2.h"
+#include "scenes/scene2/tool_triggers.h"
+#include "scenes/scene3/scene3.h"
+#include "scenes/scene3/sky_follower.h"
 
 namespace dy {
 
@@ -26,6 +34,16 @@ void registerGameComponents(ComponentRegistry& reg) {
         c.storeAddress = f.text("storeAddress", c.storeAddress);
     });
     reg.add<scene1>();
+    reg.add<scene2>();
+    reg.add<ShowerCollider>();
+    reg.add<SoapCollider>();
+    reg.add<DryerCollider>();
+    reg.add<scene3>([](scene3& c, Fields& f) { c.counter = static_cast<int32_t>(f.number("counter", c.counter)); });
+    reg.add<SkyFollower>([](SkyFollower& c, Fields& f) {
+        f.object("sky", c.sky);
+        c.maxAlpha = f.number("maxAlpha", c.maxAlpha);
+        if (!f.has("sky")) f.fail("sky", "missing");
+    });
 
     reg.add<ButtonEffect>();
     reg.add<ButtonEffect2>();
@@ -38,6 +56,33 @@ void registerGameComponents(ComponentRegistry& reg) {
     reg.add<DownArrowEffect>();
     reg.add<LeftArrowEffect>();
     reg.add<RightArrowEffect>();
+    reg.add<BlinkEffect>();
+    reg.add<ReadyEffect>();
+    reg.add<RotateAxix>();
+    reg.add<ScrollScript>([](ScrollScript& c, Fields& f) {
+        c.speed = f.vec2("speed", c.speed);
+        c.direction = f.vec2("direction", c.direction);
+    });
+    reg.add<bgScrollling>([](bgScrollling& c, Fields& f) { c.speed = f.number("speed", c.speed); });
+    reg.add<BgSoundController>();
+    reg.add<CollisionScript>();
+
+    // Scenes add the drag members at run time; scene data may carry them too.
+    reg.add<Drag>();
+    reg.add<DragMixIngredients>();
+    reg.add<mini1_Drag1>();
+    reg.add<mini1_Drag2>();
+    reg.add<mini1_Drag3>();
+    reg.add<s2_Drag1>();
+    reg.add<s2_Drag2>();
+    reg.add<s2_Drag3>();
+    reg.add<s4_Drag1>();
+    reg.add<s6_Drag1>();
+    reg.add<s7_Drag1>();
+    reg.add<s8_Drag1>();
+    reg.add<s8_Drag2>();
+    reg.add<s9_Drag1>();
+    reg.add<s9_Drag2>();
 }
 
 }  // namespace dy

@@ -6,6 +6,8 @@ namespace dy {
 struct Vec2 {
     float x = 0, y = 0;
     friend bool operator==(const Vec2&, const Vec2&) = default;
+    Vec2 operator+(const Vec2& o) const { return {x + o.x, y + o.y}; }
+    Vec2 operator-(const Vec2& o) const { return {x - o.x, y - o.y}; }
 };
 
 struct Vec3 {

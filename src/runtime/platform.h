@@ -74,6 +74,7 @@ public:
     virtual ~Services() = default;
     virtual void lockLandscapeLeft() = 0;
     virtual void setFullscreen(bool on) = 0;
+    virtual void setCursorVisible(bool on) = 0;  // a drag ends by showing the pointer again
     virtual void quit() = 0;
     virtual void openUrl(const std::string& url) = 0;
     virtual std::string packageId() const = 0;

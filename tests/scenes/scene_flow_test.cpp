@@ -56,12 +56,12 @@ INSTANTIATE_TEST_SUITE_P(Reachability, LoadingScreen,
 
 TEST(SceneFlow, ANumberNotBuiltYetLogsAndReturnsToTheMenu) {
     Harness h;
-    GameManager::Instance().sceneNumber = kScene2;
+    GameManager::Instance().sceneNumber = kScene4;
     h.load(kLoadingScreen);
     h.run(4.2);
     EXPECT_EQ(h.rt().sceneNumber(), kMainMenu);
     ASSERT_EQ(h.errors().size(), 1u);
-    EXPECT_EQ(h.errors()[0], "scene 3 is not built yet; going to the main menu");
+    EXPECT_EQ(h.errors()[0], "scene 5 is not built yet; going to the main menu");
 }
 
 TEST(SceneFlow, BrokenSceneDataIsOneClearErrorAndTheMenuInstead) {
@@ -98,9 +98,9 @@ TEST(IntroScreen, FirstRunLeadsToSceneOneLaterRunsToSceneTwo) {
     EXPECT_EQ(h.countOf(" Loading Scene ..... Completed "), 1u);
     h.load("intro");
     h.run(12);
-    EXPECT_EQ(laoding::counterforload, 2);
-    // Scene 2 comes in a later build; until then its number leads back to the menu.
-    EXPECT_EQ(h.countOf("scene 3 is not built yet"), 1u);
+    EXPECT_EQ(h.rt().sceneNumber(), kScene2);
+    // The second run counted 2 and went to Scene 2, which starts the count again.
+    EXPECT_EQ(laoding::counterforload, 0);
 }
 
 }  // namespace

@@ -50,6 +50,7 @@ class NullServices : public Services {
 public:
     void lockLandscapeLeft() override { ++orientationLocks; }
     void setFullscreen(bool on) override { fullscreen = on; }
+    void setCursorVisible(bool on) override { cursorVisible = on, ++cursorShows; }
     void quit() override { quitRequested = true; }
     void openUrl(const std::string& url) override { opened.push_back(url); }
     std::string packageId() const override { return package; }
@@ -58,6 +59,8 @@ public:
 
     bool online = true;
     bool fullscreen = true;
+    bool cursorVisible = true;
+    long cursorShows = 0;
     bool quitRequested = false;
     long orientationLocks = 0;
     std::vector<std::string> opened;

@@ -277,6 +277,10 @@ void SdlServices::setFullscreen(bool on) {
     (void)on;
 }
 
+void SdlServices::setCursorVisible(bool on) {
+    if (!headless_) SDL_ShowCursor(on ? SDL_ENABLE : SDL_DISABLE);
+}
+
 void SdlServices::openUrl(const std::string& url) {
     if (note_) note_("open " + url);
     if (!headless_) SDL_OpenURL(url.c_str());

@@ -85,6 +85,7 @@ public:
     SdlServices(bool headless, bool online, std::string package, std::function<void(const std::string&)> note);
     void lockLandscapeLeft() override;
     void setFullscreen(bool on) override;
+    void setCursorVisible(bool on) override;
     void quit() override { quit_ = true; }
     void openUrl(const std::string& url) override;
     std::string packageId() const override { return package_; }

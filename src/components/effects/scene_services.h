@@ -1,0 +1,28 @@
+#pragma once
+#include "runtime/handle.h"
+#include "runtime/script_component.h"
+
+namespace dy {
+
+// Keeps one background-music object for the whole run: the first one survives every
+// scene load, any later one removes itself at once.
+class BgSoundController : public Component {
+    DY_COMPONENT(BgSoundController)
+public:
+    static BgSoundController* instance();
+    void awake() override;
+    ~BgSoundController() override;
+
+private:
+    static inline BgSoundController* instance_ = nullptr;
+};
+
+// An egg's crack volume: whatever 2D volume enters it is removed and the crack particles
+// of the entering piece are set going.
+class CollisionScript : public ScriptComponent {
+    DY_COMPONENT(CollisionScript)
+public:
+    void onTriggerEnter2D(BoxCollider& other) override;
+};
+
+}  // namespace dy

@@ -1,0 +1,137 @@
+#include "scene3.h"
+
+#include "game/scene_list.h"
+
+namespace dy {
+
+namespace {
+constexpr float kWalk = 0.9f;                                 // units per second, every leg
+constexpr float kThirdLegOffset[3] = {0.1f, -0.2f, -0.5f};  // from the window marker's x
+constexpr float kSkyStep = 0.005f;
+}  // namespace
+
+void scene3::start() {
+    disarm("window1");
+    disarm("duck1");
+    disarm("duck2");
+    disarm("duck3");
+    playSound("ducksound");
+    after(1, "WindowBtnTrue");
+}
+
+void scene3::WindowBtnTrue() {
+    show("Arrow1");
+    arm("window1");
+}
+
+void scene3::WindowBtn1() {
+    hide("Arrow1");
+    disarm("window1");
+    cue("tasksound", "Hit1");
+    after(1, "WindowMove1");
+}
+
+void scene3::WindowMove1() {
+    Vec3 open = find("window2").localPosition;
+    move("window1").to(open.x, open.y).time(1).ease(Ease::linear).then("DuckIn");
+}
+
+void scene3::DuckIn() {
+    if (++counter > 3) {
+        counter = 0;
+        after(0.5, "WindowBack");
+        return;
+    }
+    move(duck()).to(-2.63f, -2.3132f).speed(kWalk).ease(Ease::linear).then("DuckBtnTrue");
+}
+
+void scene3::DuckBtnTrue() {
+    show("Arrow2");
+    arm(duck());
+    pauseTweens(leg("f"));
+    pauseTweens(leg("ff"));
+}
+
+void scene3::duckTapped(int n, std::string_view sound, std::string_view burstName) {
+    hide("Arrow2");
+    disarm("duck" + std::to_string(n));
+    cue(sound, burstName);
+    after(1, "DuckMove1");
+}
+
+void scene3::DuckButton1() { duckTapped(1, "tasksound2", "Hit2"); }
+void scene3::DuckButton2() { duckTapped(2, "tasksound1", "Hit3"); }
+void scene3::DuckButton3() { duckTapped(3, "tasksound2", "Hit4"); }
+
+void scene3::DuckMove1() {
+    resumeTweens(leg("f"));
+    resumeTweens(leg("ff"));
+    move(duck()).to(-1.56f, -1.7275f).speed(kWalk).ease(Ease::linear).then("DuckMove2");
+}
+
+void scene3::DuckMove2() { move(duck()).to(-0.74f, -0.27f).speed(kWalk).ease(Ease::linear).then("DuckMove3"); }
+
+void scene3::DuckMove3() {
+    pauseTweens(leg("f"));
+    pauseTweens(leg("ff"));
+    if (counter < 1 || counter > 3) throw StepAbort{"no duck in play"};
+    float x = find("window2").localPosition.x + kThirdLegOffset[counter - 1];
+    move(duck()).to(x, -0.27f).speed(kWalk).ease(Ease::linear).then("DuckIn");
+}
+
+void scene3::WindowBack() {
+    move("window1").to(-0.6617f, -0.26f).time(1).ease(Ease::linear).then("");
+    speed(1.5);
+}
+
+// Only red is tested, and nothing is clamped: from white the night takes 201 steps and
+// ends just below 0, and the day takes 201 steps back to exactly 1.
+void scene3::speed(double seconds) {
+    routine(seconds, [this] {
+        Sprite& sky = need<Sprite>("sky");
+        Color c = sky.color;
+        if (c.r >= 0) {
+            sky.color = {c.r - kSkyStep, c.g - kSkyStep, c.b - kSkyStep, 1};
+            speed(0.045);
+        } else {
+            after(1, "Day");
+        }
+    });
+}
+
+void scene3::Day() {
+    cue("tasksound", "spiral4");
+    speed1(1.5);
+}
+
+void scene3::speed1(double seconds) {
+    routine(seconds, [this] {
+        Sprite& sky = need<Sprite>("sky");
+        Color c = sky.color;
+        if (c.r < 1) {
+            sky.color = {c.r + kSkyStep, c.g + kSkyStep, c.b + kSkyStep, 1};
+            speed1(0.04);
+        } else {
+            after(1, "Step20");
+        }
+    });
+}
+
+void scene3::Step20() {
+    cue("tasksound2", "spiral5");
+    log(" Next Button Comes in the Scene 3 ... Duck House wala ");
+    stopSound("ducksound");
+    after(1, "next1");
+}
+
+void scene3::next1() {
+    particles();
+    move("next").to(3.09f, -0.95f).time(1).ease(Ease::easeOutBounce).then("");
+    scale("next").to(1.1f, 1.1f).time(0.5f).ease(Ease::easeInBounce).pingPong();
+}
+
+void scene3::particles() { cue("goodsound", "Line5"); }
+
+void scene3::play() { goToScene(rt(), kScene4); }
+
+}  // namespace dy
