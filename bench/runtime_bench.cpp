@@ -1,6 +1,7 @@
 // Costs of the runtime operations the scenes lean on, and of whole frames.
 #include <benchmark/benchmark.h>
 
+#include <functional>
 
 #include "app/game_app.h"
 #include "game/game_manager.h"
@@ -100,7 +101,7 @@ void BM_Advance1000Tweens(benchmark::State& s) {
 BENCHMARK(BM_Advance1000Tweens);
 
 // A whole logic frame of a real scene, once it has settled into a steady state.
-void sceneFrame(benchmark::State& s, int scene, double settle) {
+void sceneFrame(benchmark::State& s, int scene, double settle, const std::function<void(Runtime&)>& prepare = {}) {
     GameManager::resetForTests();
     NullRenderer renderer;
     NullAudio audio;
@@ -110,6 +111,7 @@ void sceneFrame(benchmark::State& s, int scene, double settle) {
     app.runtime().loadScene(scene);
     app.runtime().loadNow();
     while (app.runtime().time() < settle) app.runtime().frame(1.0 / 60, {});
+    if (prepare) prepare(app.runtime());
     InputFrame none;
     long before = gAllocs.load();
     long frames = 0;
@@ -122,8 +124,26 @@ void sceneFrame(benchmark::State& s, int scene, double settle) {
 
 void BM_FrameMainMenu(benchmark::State& s) { sceneFrame(s, kMainMenu, 8.0); }
 void BM_FrameScene1(benchmark::State& s) { sceneFrame(s, kScene1, 7.0); }  // duck 1 waits for its tap
+// The clean-up while the child holds the shower on the duck's head: the armed stage test
+// reads its dozen sprites every frame and the volume's stay rule runs on each physics step.
+void BM_FrameScene2(benchmark::State& s) {
+    sceneFrame(s, kScene2, 4.0, [](Runtime& rt) {
+        GameObject* shower = rt.world.find("shower");
+        GameObject* spray = rt.world.find("ShowerCollider");
+        GameObject* head = rt.world.find("d1");
+        if (!shower || !spray || !head) return s.SkipWithError("scene 2 layout changed");
+        Vec3 grab = shower->position(), work = spray->position() - grab, target = head->position() - work;
+        InputFrame in;
+        in.pointer = {{PointerAction::down, grab.x, grab.y, true}};
+        rt.frame(1.0 / 60, in);
+        in.pointer = {{PointerAction::move, target.x, target.y, true}};
+        rt.frame(1.0 / 60, in);
+        for (int i = 0; i < 60; ++i) rt.frame(1.0 / 60, {});  // the head is clean, the drops there full
+    });
+}
 BENCHMARK(BM_FrameMainMenu);
 BENCHMARK(BM_FrameScene1);
+BENCHMARK(BM_FrameScene2);
 
 void BM_LoadSceneData(benchmark::State& s) {
     GameManager::resetForTests();

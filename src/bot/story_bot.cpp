@@ -64,23 +64,6 @@ const GameObject* guideArrow(const Runtime& rt) {
 
 }  // namespace
 
-GameObject* StoryBot::chooseDraggable(Runtime& rt) const {
-    GameObject* best = nullptr;
-    float bestD = 1e9f;
-    rt.world.forEachObject([&](GameObject& arrow) {
-        if (!isHintArrow(arrow)) return;
-        Vec3 a = arrow.position();
-        rt.world.forEachObject([&](GameObject& t) {
-            if (!draggable(t) || t.screenSpace() || rt.tweens.hasRunning(t.handle(), TweenKind::move)) return;
-            Vec2 p = tapPoint(t);
-            float d = std::hypot(p.x - a.x, (p.y - a.y) * 0.7f);
-            if (p.y > a.y + 0.5f) d += 5;
-            if (d < bestD) bestD = d, best = &t;
-        });
-    });
-    return bestD < 3 ? best : nullptr;
-}
-
 // One lap over the things under the guide arrow: each sprite that can be touched, left to
 // right on one row and back on the next, as a child scrubs.
 void StoryBot::nextLap(Runtime& rt) {
@@ -138,14 +121,15 @@ void StoryBot::rub(Runtime& rt, InputFrame& in) {
 }
 
 GameObject* StoryBot::choose(Runtime& rt) const {
-    // The armed target nearest below a shown hint arrow.
+    // The thing to tap or grab nearest below a shown hint arrow, among what the child can see.
     GameObject* best = nullptr;
     float bestD = 1e9f;
     rt.world.forEachObject([&](GameObject& arrow) {
         if (!isHintArrow(arrow)) return;
         Vec3 a = arrow.position();
         rt.world.forEachObject([&](GameObject& t) {
-            if (!armed(t) || t.screenSpace()) return;
+            if (!(armed(t) || draggable(t)) || t.screenSpace() || !onScreen(rt, t)) return;
+            if (rt.tweens.hasRunning(t.handle(), TweenKind::move)) return;
             Vec2 p = tapPoint(t);
             float d = std::hypot(p.x - a.x, (p.y - a.y) * 0.7f);
             if (p.y > a.y + 0.5f) d += 5;  // arrows point down at their target
@@ -169,8 +153,7 @@ void StoryBot::feed(Runtime& rt, InputFrame& in) {
     }
     if (holding_) return rub(rt, in);
     GameObject* target = choose(rt);
-    bool grab = false;
-    if (!target && (target = chooseDraggable(rt))) grab = true;
+    bool grab = target && draggable(*target);
     std::string key = target ? target->name() + "@" + std::to_string(rt.sceneNumber()) : "";
     if (key != seen_) {
         seen_ = key;

@@ -25,7 +25,6 @@ public:
 
 private:
     GameObject* choose(Runtime& rt) const;
-    GameObject* chooseDraggable(Runtime& rt) const;
     void rub(Runtime& rt, InputFrame& in);
     void nextLap(Runtime& rt);
     std::string seen_;

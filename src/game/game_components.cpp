@@ -42,6 +42,7 @@ void registerGameComponents(ComponentRegistry& reg) {
     reg.add<SkyFollower>([](SkyFollower& c, Fields& f) {
         f.object("sky", c.sky);
         c.maxAlpha = f.number("maxAlpha", c.maxAlpha);
+        c.dayOnly = f.flag("dayOnly", c.dayOnly);
         if (!f.has("sky")) f.fail("sky", "missing");
     });
 

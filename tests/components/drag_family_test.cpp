@@ -112,9 +112,10 @@ TEST_P(Members, GrabLiftsFollowsAndReturnsHome) {
     EXPECT_EQ(errors(), 0u);
 }
 
-TEST_P(Members, AWrongNameFollowsButIsNeitherLiftedNorReturned) {
+class GatedMembers : public Members {};
+
+TEST_P(GatedMembers, AWrongNameFollowsButIsNeitherLiftedNorReturned) {
     const MemberCase& c = GetParam();
-    if (!c.wrongName) GTEST_SKIP() << "no gate";
     setUp(c.wrongName);
     GameObject& o = obj(c.wrongName);
     float swingBefore = o.localEuler.z;
@@ -136,7 +137,16 @@ TEST_P(Members, AWrongNameFollowsButIsNeitherLiftedNorReturned) {
     EXPECT_EQ(ups, 1);
 }
 
+std::vector<MemberCase> gated() {
+    std::vector<MemberCase> out;
+    for (const MemberCase& c : kMembers)
+        if (c.wrongName) out.push_back(c);
+    return out;
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryReturningMember, Members, ::testing::ValuesIn(kMembers),
+                         [](const auto& info) { return std::string(info.param.member); });
+INSTANTIATE_TEST_SUITE_P(EveryGatedMember, GatedMembers, ::testing::ValuesIn(gated()),
                          [](const auto& info) { return std::string(info.param.member); });
 
 // --- Shared mechanics that one member shows well --------------------------------------

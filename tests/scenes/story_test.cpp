@@ -2,6 +2,7 @@
 // line's own loop.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "ads/vask_ad_handler.h"
@@ -43,9 +44,9 @@ struct StoryRun {
     std::unique_ptr<GameApp> app;
 };
 
-TEST(Story, TheBotPlaysFromTheBootScreenThroughSceneOneAndBackToTheMenu) {
+TEST(Story, TheBotPlaysFromTheBootScreenThroughTheDuckHouse) {
     StoryRun r;
-    r.until(66);
+    while (r.at("scene 5 is not built yet") < 0 && r.app->runtime().time() < 260) r.until(r.app->runtime().time() + 1);
     // Each milestone in order, at the times the screens and the trap scene give.
     std::vector<std::pair<std::string, double>> milestones = {
         {"load scene 0 \"boot\"", 0},
@@ -60,7 +61,23 @@ TEST(Story, TheBotPlaysFromTheBootScreenThroughSceneOneAndBackToTheMenu) {
         {"step scene1.Button4 (tap)", 53.0},
         {" Next Button Comes in the Scene 1 ... Trap Scene ", 55.0},
         {"step scene1.play (tap)", 57.0},
-        {"scene 3 is not built yet; going to the main menu", 61.0},
+        {"load scene 3 \"scene2\"", 61.0},
+        // Every tool of every duck handed over, rubbed until its stage passed, taken away.
+        {"step scene2.ShowerOut1 (delayed)", 65.0},
+        {"step scene2.SoapOut (delayed)", 70.0},
+        {"step scene2.ShowerOut2 (delayed)", 75.0},
+        {"step scene2.DryerOut (delayed)", 80.0},
+        {" Next Button Comes in the Scene 2 ... CleanUp ", 120.0},
+        {"step scene2.play (tap)", 120.0},
+        {"load scene 4 \"scene3\"", 124.0},
+        {"step scene3.WindowBtn1 (tap)", 125.0},
+        {"step scene3.DuckButton1 (tap)", 125.0},
+        {"step scene3.DuckButton2 (tap)", 125.0},
+        {"step scene3.DuckButton3 (tap)", 125.0},
+        {"step scene3.Day (delayed)", 150.0},
+        {" Next Button Comes in the Scene 3 ... Duck House wala ", 170.0},
+        {"step scene3.play (tap)", 170.0},
+        {"scene 5 is not built yet; going to the main menu", 174.0},
     };
     double last = -1;
     for (auto& [text, notBefore] : milestones) {
@@ -76,6 +93,11 @@ TEST(Story, TheBotPlaysFromTheBootScreenThroughSceneOneAndBackToTheMenu) {
     size_t errors = 0;
     for (auto& l : r.lines) errors += l.level == LogLevel::error;
     EXPECT_EQ(errors, 1u);  // only the scene that is not built yet
+    for (const char* step : {"ShowerOut1", "SoapOut", "ShowerOut2", "DryerOut"})
+        EXPECT_EQ(std::count_if(r.lines.begin(), r.lines.end(),
+                                [&](const LogLine& l) { return l.text == "step scene2." + std::string(step) + " (delayed)"; }),
+                  3)
+            << step;
 }
 
 // Stands in for an ad manager that never gives the go-ahead (no consent, no network).

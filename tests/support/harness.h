@@ -52,6 +52,7 @@ public:
     // Input for the next frame, in world units.
     void down(float x, float y) { pending_.pointer.push_back({PointerAction::down, x, y, true}); }
     void up(float x, float y) { pending_.pointer.push_back({PointerAction::up, x, y, true}); }
+    void move(float x, float y) { pending_.pointer.push_back({PointerAction::move, x, y, true}); }
     void back() { pending_.backReleased = true; }
     // Finger down and up on the object's collider, one frame each.
     void tap(const std::string& name) {

@@ -13,7 +13,7 @@ void SkyFollower::update() {
     auto* skySprite = s ? s->get<Sprite>() : nullptr;
     if (!mine || !skySprite) return;
     float night = std::clamp(1 - skySprite->color.r, 0.0f, 1.0f);
-    mine->color = {1, 1, 1, maxAlpha * night};
+    mine->color = {1, 1, 1, maxAlpha * (dayOnly ? 1 - night : night)};
 }
 
 }  // namespace dy

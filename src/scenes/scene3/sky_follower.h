@@ -11,6 +11,7 @@ class SkyFollower : public Component {
 public:
     ObjectHandle sky;
     float maxAlpha = 1;
+    bool dayOnly = false;  // the other way round: fades out as night falls (the sun)
     void start() override { update(); }
     void update() override;
     bool wantsUpdate() const override { return true; }

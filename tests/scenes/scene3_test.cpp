@@ -1,0 +1,159 @@
+// Scene 3, the duck house, from its start to its next button.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "game/scene_list.h"
+#include "support/harness.h"
+
+namespace dy::test {
+namespace {
+
+class Scene3 : public ::testing::Test {
+protected:
+    // 200 frames a second: the fade's waits (0.045 s, 0.04 s) are whole frames, so its
+    // times can be checked to the frame.
+    explicit Scene3(double fps = 60) : h(true, fps), dt(1 / fps) {
+        h.load(kScene3);
+        h.frame();
+        t0 = h.rt().time();
+    }
+    double at(const std::string& step, size_t nth = 0) {
+        double t = h.timeOf("step scene3." + step + " (", nth);
+        return t < 0 ? -1 : t - t0;
+    }
+    void waitFor(const std::string& step, size_t nth = 0, double limit = 30) {
+        double end = h.rt().time() + limit;
+        while (at(step, nth) < 0 && h.rt().time() < end) h.frame();
+        ASSERT_GE(at(step, nth), 0) << step << " never ran";
+    }
+    // Walks the three ducks in: the tap on each as soon as its arrow shows.
+    void allDucksIn() {
+        waitFor("WindowBtnTrue");
+        h.tap("window1");
+        for (int n = 1; n <= 3; ++n) {
+            waitFor("DuckBtnTrue", n - 1);
+            h.tap("duck" + std::to_string(n));
+        }
+        waitFor("WindowBack");
+    }
+    Harness h;
+    double dt, t0 = 0;
+};
+
+TEST_F(Scene3, TapsBeforeTheirArrowShowsDoNothing) {
+    h.tap("window1");
+    h.tap("duck1");
+    waitFor("WindowBtnTrue");
+    EXPECT_EQ(at("WindowBtn1"), -1);
+    EXPECT_EQ(at("DuckButton1"), -1);
+    EXPECT_EQ(h.alpha("Arrow1"), 1.f);
+    EXPECT_TRUE(h.armed("window1"));
+    h.tap("duck1");  // the window is armed, the duck is not
+    EXPECT_EQ(at("DuckButton1"), -1);
+}
+
+TEST_F(Scene3, EachTapCuesAtOnceAndMovesASecondLater) {
+    waitFor("WindowBtnTrue");
+    EXPECT_NEAR(at("WindowBtnTrue"), 1.0, 1.5 / 60);
+    h.tap("window1");
+    EXPECT_FALSE(h.armed("window1"));
+    EXPECT_EQ(h.alpha("Arrow1"), 0.f);
+    EXPECT_EQ(h.audio.played.back().find("tasksound.wav") != std::string::npos, true);
+    waitFor("DuckIn");
+    EXPECT_NEAR(at("WindowMove1") - at("WindowBtn1"), 1.0, 1.5 / 60);
+    EXPECT_NEAR(at("DuckIn") - at("WindowMove1"), 1.0, 1.5 / 60);
+    Vec3 open = h.obj("window2").localPosition;
+    EXPECT_NEAR(h.obj("window1").position().x, open.x, 1e-4);
+    EXPECT_NEAR(h.obj("window1").position().y, open.y, 1e-4);
+}
+
+TEST_F(Scene3, DucksWalkAtOneSpeedAndStopBesideTheMarker) {
+    const float offsets[] = {0.1f, -0.2f, -0.5f};
+    float markerX = h.obj("window2").localPosition.x;
+    waitFor("WindowBtnTrue");
+    h.tap("window1");
+    for (int n = 1; n <= 3; ++n) {
+        SCOPED_TRACE(n);
+        std::string duck = "duck" + std::to_string(n);
+        Vec3 from = h.obj(duck).position();
+        waitFor("DuckBtnTrue", n - 1);
+        double walkUp = at("DuckBtnTrue", n - 1) - at("DuckIn", n - 1);
+        EXPECT_NEAR(walkUp, std::hypot(-2.63 - from.x, -2.3132 - from.y) / 0.9, 1.5 / 60);
+        EXPECT_TRUE(h.armed(duck));
+        EXPECT_EQ(h.alpha("Arrow2"), 1.f);
+        // Waiting: the legs stand still.
+        float leg = h.obj("f" + std::to_string(n)).localEuler.z;
+        h.run(0.5);
+        EXPECT_EQ(h.obj("f" + std::to_string(n)).localEuler.z, leg);
+        h.tap(duck);
+        waitFor("DuckIn", n);
+        double leg1 = at("DuckMove2", n - 1) - at("DuckMove1", n - 1);
+        double leg2 = at("DuckMove3", n - 1) - at("DuckMove2", n - 1);
+        EXPECT_NEAR(at("DuckMove1", n - 1) - at(("DuckButton" + std::to_string(n)).c_str()), 1.0, 1.5 / 60);
+        EXPECT_NEAR(leg1, std::hypot(-1.56 + 2.63, -1.7275 + 2.3132) / 0.9, 1.5 / 60);
+        EXPECT_NEAR(leg2, std::hypot(-0.74 + 1.56, -0.27 + 1.7275) / 0.9, 1.5 / 60);
+        Vec3 end = h.obj(duck).position();
+        EXPECT_NEAR(end.x, markerX + offsets[n - 1], 1e-4);
+        EXPECT_NEAR(end.y, -0.27f, 1e-4);
+    }
+    waitFor("WindowBack");
+    EXPECT_NEAR(at("WindowBack") - at("DuckIn", 3), 0.5, 1.5 / 60);
+}
+
+class Scene3Night : public Scene3 {
+protected:
+    Scene3Night() : Scene3(200) {}
+};
+
+TEST_F(Scene3Night, TheSkyTakes201StepsEachWayOnItsWaits) {
+    allDucksIn();
+    Sprite& sky = *h.obj("sky").get<Sprite>();
+    ASSERT_EQ(sky.color.r, 1.f);
+    int darker = 0, lighter = 0;
+    float lowest = 1;
+    double firstDark = -1, firstLight = -1;
+    Color last = sky.color;
+    while (at("Step20") < 0 && h.rt().time() - t0 < 60) {
+        h.frame();
+        if (sky.color.r < last.r) {
+            if (darker++ == 0) firstDark = h.rt().time() - t0;
+        }
+        if (sky.color.r > last.r) {
+            if (lighter++ == 0) firstLight = h.rt().time() - t0;
+        }
+        EXPECT_EQ(sky.color.a, 1.f);
+        EXPECT_EQ(sky.color.g, sky.color.r);
+        lowest = std::min(lowest, sky.color.r);
+        last = sky.color;
+    }
+    ASSERT_GE(at("Step20"), 0);
+    EXPECT_EQ(darker, 201);
+    EXPECT_EQ(lighter, 201);
+    EXPECT_LT(lowest, 0.f);
+    EXPECT_GT(lowest, -0.005f);
+    EXPECT_EQ(sky.color.r, 1.f);  // back to exactly full light
+    const double frame = 1.0 / 200;
+    EXPECT_NEAR(firstDark - at("WindowBack"), 1.5, frame + 1e-6);
+    EXPECT_NEAR(at("Day") - at("WindowBack"), 1.5 + 200 * 0.045 + 0.045 + 1, 2 * frame);
+    EXPECT_NEAR(firstLight - at("Day"), 1.5, frame + 1e-6);
+    EXPECT_NEAR(at("Step20") - at("Day"), 1.5 + 200 * 0.04 + 0.04 + 1, 2 * frame);
+}
+
+TEST_F(Scene3, TheNextButtonLeadsToSceneNumberFive) {
+    allDucksIn();
+    waitFor("next1", 0, 40);
+    EXPECT_EQ(h.countOf(" Next Button Comes in the Scene 3 ... Duck House wala "), 1u);
+    EXPECT_NEAR(h.obj("window1").position().x, -0.6617f, 1e-4);
+    h.run(1.2);
+    Vec3 next = h.obj("next").position();
+    EXPECT_NEAR(next.x, 3.09f, 1e-4);
+    EXPECT_NEAR(next.y, -0.95f, 1e-4);
+    h.tap("next");
+    EXPECT_EQ(GameManager::Instance().sceneNumber, kScene4);
+    EXPECT_EQ(h.rt().sceneNumber(), kLoadingScreen);
+    EXPECT_TRUE(h.errors().empty());
+}
+
+}  // namespace
+}  // namespace dy::test
