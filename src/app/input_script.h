@@ -10,14 +10,16 @@ namespace dy {
 class Runtime;
 
 // Timed input in world coordinates, one action a line:
-//   T tap NAME | T down X Y | T move X Y | T up | T key back
+//   T tap NAME | T grab NAME | T down X Y | T move X Y | T drag X Y SECONDS | T up | T key back
+// grab presses on the object and holds; drag glides the held finger to X Y, one move a frame.
 // Blank lines and lines starting with # are skipped.
 class InputScript {
 public:
     struct Action {
         double time;
-        enum Kind { tap, down, move, up, back } kind;
+        enum Kind { tap, grab, down, move, drag, up, back } kind;
         float x = 0, y = 0;
+        double seconds = 0;  // drag
         std::string name;
     };
     // On a bad line returns "FILE:LINE: what is wrong".
@@ -33,6 +35,12 @@ private:
     size_t next_ = 0;
     bool pendingUp_ = false;
     float upX_ = 0, upY_ = 0;
+    struct Glide {
+        bool on = false;
+        Vec2 from, to;
+        double start = 0, seconds = 0;
+    } glide_;
+    Vec2 last_;  // where the finger is, as far as the script knows
 };
 
 }  // namespace dy

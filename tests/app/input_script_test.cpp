@@ -30,11 +30,13 @@ TEST(InputScript, GoodScriptGivesItsActionsInOrder) {
         "2 key back\n"
         "3 tap Main Camera\n"
         "3 tap duck2\r\n"
-        "4\tup\r\n",
+        "4\tup\r\n"
+        "5 grab shower\n"
+        "5 drag -0.5 1.25 0.75\n",
         "s.txt");
     ASSERT_EQ(err, std::nullopt) << *err;
     const auto& a = s.actions();
-    ASSERT_EQ(a.size(), 8u);
+    ASSERT_EQ(a.size(), 10u);
     struct Want {
         double time;
         Kind kind;
@@ -44,7 +46,8 @@ TEST(InputScript, GoodScriptGivesItsActionsInOrder) {
     const Want want[] = {{0.5, Kind::tap, 0, 0, "duck1"},       {1, Kind::down, 1.5f, -2, ""},
                          {1.25, Kind::move, 2, -2.25f, ""},     {1.5, Kind::up, 0, 0, ""},
                          {2, Kind::back, 0, 0, ""},             {3, Kind::tap, 0, 0, "Main Camera"},
-                         {3, Kind::tap, 0, 0, "duck2"},         {4, Kind::up, 0, 0, ""}};
+                         {3, Kind::tap, 0, 0, "duck2"},         {4, Kind::up, 0, 0, ""},
+                         {5, Kind::grab, 0, 0, "shower"},       {5, Kind::drag, -0.5f, 1.25f, ""}};
     for (size_t i = 0; i < a.size(); ++i) {
         SCOPED_TRACE("action " + std::to_string(i));
         EXPECT_EQ(a[i].time, want[i].time);
@@ -53,6 +56,7 @@ TEST(InputScript, GoodScriptGivesItsActionsInOrder) {
         EXPECT_EQ(a[i].y, want[i].y);
         EXPECT_EQ(a[i].name, want[i].name);
     }
+    EXPECT_EQ(a[9].seconds, 0.75);
 }
 
 struct BadScript {
@@ -78,7 +82,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadScript{"NoTime", "tap duck1", "play.txt:1: expected a time in seconds first"},
         BadScript{"NegativeTime", "-1 tap duck1", "play.txt:1: time must not be negative"},
         BadScript{"TimeGoesBack", "2 up\n1 up", "play.txt:2: times must not go backwards"},
-        BadScript{"NoAction", "1", "play.txt:1: expected tap, down, move, up or key"},
+        BadScript{"NoAction", "1", "play.txt:1: expected tap, grab, down, move, drag, up or key"},
+        BadScript{"GrabWithoutName", "1 grab", "play.txt:1: grab needs an object name"},
+        BadScript{"DragWithoutTime", "1 drag 1 2", "play.txt:1: drag needs X Y in world units and SECONDS"},
+        BadScript{"DragBackInTime", "1 drag 1 2 -1", "play.txt:1: drag needs SECONDS of 0 or more"},
+        BadScript{"DragWithExtra", "1 drag 1 2 3 4", "play.txt:1: unexpected \"4\""},
         BadScript{"TapWithoutName", "1 tap", "play.txt:1: tap needs an object name"},
         BadScript{"TapWithBlanksOnly", "1 tap   ", "play.txt:1: tap needs an object name"},
         BadScript{"DownWithOneNumber", "1 down 1", "play.txt:1: down needs X Y in world units"},
@@ -165,6 +173,25 @@ TEST_F(InputScriptFeed, DownMoveUpDriveThePointerInWorldUnits) {
     play(s, 1);
     EXPECT_FALSE(rt.pointerHeld());
     EXPECT_EQ(taps->times.size(), 1u);  // released back over the collider it went down on
+    EXPECT_TRUE(s.done());
+}
+
+TEST_F(InputScriptFeed, GrabHoldsAndDragGlidesTheFingerToItsPointInItsTime) {
+    InputScript s;
+    ASSERT_EQ(s.parse("0.1 grab duck1\n0.2 drag 6 -1 0.5\n1 up\n", "s.txt"), std::nullopt);
+    play(s, 0.15);
+    EXPECT_TRUE(rt.pointerHeld());
+    EXPECT_NEAR(rt.pointerWorld().x, 3, 1e-5);  // on the collider, off the object's origin
+    play(s, 0.45);
+    EXPECT_TRUE(rt.pointerHeld());
+    // Half way through the glide, half way along it.
+    EXPECT_NEAR(rt.pointerWorld().x, 4.5f, 3.0 / 0.5 / 60 + 1e-4);
+    play(s, 0.72);
+    EXPECT_NEAR(rt.pointerWorld().x, 6, 1e-4);
+    EXPECT_NEAR(rt.pointerWorld().y, -1, 1e-4);
+    play(s, 1.1);
+    EXPECT_FALSE(rt.pointerHeld());
+    EXPECT_TRUE(taps->times.empty());  // let go away from the duck: no tap
     EXPECT_TRUE(s.done());
 }
 
