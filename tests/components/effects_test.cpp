@@ -206,18 +206,25 @@ struct CrackCase {
 };
 void PrintTo(const CrackCase& c, std::ostream* os) { *os << c.piece; }
 
-class Cracks : public ::testing::TestWithParam<CrackCase>, protected DragFixture {};
+// An egg's crack volume with the twenty crack particle systems beside it.
+class CrackFixture : protected DragFixture {
+protected:
+    explicit CrackFixture(int firstParticle = 1, int lastParticle = 20) {
+        for (int i = firstParticle; i <= lastParticle; ++i) {
+            std::string n = "crackParticle" + std::to_string(i);
+            marker(n, {0, 0, 0})->add<ParticleSystem>()->preset = n;
+        }
+        GameObject* egg = marker("shell", {0, 0, 0});
+        auto* own = egg->add<BoxCollider>();
+        own->isTrigger = true, own->is2D = true;
+        egg->add<CollisionScript>();
+    }
+};
+
+class Cracks : public ::testing::TestWithParam<CrackCase>, protected CrackFixture {};
 
 TEST_P(Cracks, TheEnteringPieceGoesAndItsParticlesPlay) {
     const CrackCase& c = GetParam();
-    for (int i = 1; i <= 20; ++i) {
-        std::string n = "crackParticle" + std::to_string(i);
-        marker(n, {0, 0, 0})->add<ParticleSystem>()->preset = n;
-    }
-    GameObject* egg = marker("shell", {0, 0, 0});
-    auto* own = egg->add<BoxCollider>();
-    own->isTrigger = true, own->is2D = true;
-    egg->add<CollisionScript>();
     GameObject* piece = marker(c.piece, {5, 0, 0});
     piece->add<BoxCollider>()->is2D = true;
     frame();
@@ -245,15 +252,12 @@ INSTANTIATE_TEST_SUITE_P(
                       CrackCase{"pebble", {}, {}}),
     [](const auto& info) { return std::string(info.param.piece); });
 
-TEST_F(Effects, AParticleAlreadyPlayingIsLeftAlone) {
-    for (int i = 10; i <= 12; ++i) {
-        std::string n = "crackParticle" + std::to_string(i);
-        marker(n, {0, 0, 0})->add<ParticleSystem>()->preset = n;
-    }
-    GameObject* egg = marker("shell", {0, 0, 0});
-    auto* own = egg->add<BoxCollider>();
-    own->isTrigger = true, own->is2D = true;
-    egg->add<CollisionScript>();
+class CrackInProgress : public ::testing::Test, protected CrackFixture {
+protected:
+    CrackInProgress() : CrackFixture(10, 12) {}
+};
+
+TEST_F(CrackInProgress, AParticleAlreadyPlayingIsLeftAlone) {
     frame();
     auto& first = *obj("crackParticle10").get<ParticleSystem>();
     first.play();

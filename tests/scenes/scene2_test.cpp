@@ -9,7 +9,7 @@
 #include "game/scene_list.h"
 #include "runtime/sound.h"
 #include "scenes/scene2/scene2.h"
-#include "support/harness.h"
+#include "support/scene_walk.h"
 
 namespace dy::test {
 namespace {
@@ -30,23 +30,9 @@ TEST(AlphaSteps, TwentyStepsCrossFromOneEndToTheOtherInSinglePrecision) {
 
 // --- Scene fixture ------------------------------------------------------------------------
 
-class Scene2 : public ::testing::Test {
+class Scene2 : public SceneWalk {
 protected:
-    Scene2() {
-        laoding::counterforload = 2;
-        h.load(kScene2);
-        h.frame();
-        t0 = h.rt().time();
-    }
-    double at(const std::string& step, size_t nth = 0) {
-        double t = h.timeOf("step scene2." + step + " (", nth);
-        return t < 0 ? -1 : t - t0;
-    }
-    void waitFor(const std::string& step, size_t nth = 0, double limit = 30) {
-        double end = h.rt().time() + limit;
-        while (at(step, nth) < 0 && h.rt().time() < end) h.frame();
-        ASSERT_GE(at(step, nth), 0) << step << " never ran";
-    }
+    Scene2() : SceneWalk("scene2", kScene2) {}
     scene2& ctl() { return *h.obj("scene2").get<scene2>(); }
     Vec2 grabPoint(GameObject& o) {
         auto* c = o.get<BoxCollider>();
@@ -97,11 +83,12 @@ protected:
         }
         return taken < 0 ? -1 : taken - t0;
     }
-    Harness h;
-    double t0 = 0;
 };
 
 TEST_F(Scene2, StartResetsTheIntroCountAndArmsOnlyTheFirstWash) {
+    laoding::counterforload = 2;  // as after two runs of the intro
+    h.load(kScene2);
+    h.frame();
     EXPECT_EQ(laoding::counterforload, 0);
     scene2& c = ctl();
     EXPECT_EQ(c.counter, 0);

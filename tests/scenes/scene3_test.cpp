@@ -4,29 +4,16 @@
 #include <cmath>
 
 #include "game/scene_list.h"
-#include "support/harness.h"
+#include "support/scene_walk.h"
 
 namespace dy::test {
 namespace {
 
-class Scene3 : public ::testing::Test {
+class Scene3 : public SceneWalk {
 protected:
-    // 200 frames a second: the fade's waits (0.045 s, 0.04 s) are whole frames, so its
+    // At 200 frames a second the fade's waits (0.045 s, 0.04 s) are whole frames, so its
     // times can be checked to the frame.
-    explicit Scene3(double fps = 60) : h(true, fps), dt(1 / fps) {
-        h.load(kScene3);
-        h.frame();
-        t0 = h.rt().time();
-    }
-    double at(const std::string& step, size_t nth = 0) {
-        double t = h.timeOf("step scene3." + step + " (", nth);
-        return t < 0 ? -1 : t - t0;
-    }
-    void waitFor(const std::string& step, size_t nth = 0, double limit = 30) {
-        double end = h.rt().time() + limit;
-        while (at(step, nth) < 0 && h.rt().time() < end) h.frame();
-        ASSERT_GE(at(step, nth), 0) << step << " never ran";
-    }
+    explicit Scene3(double fps = 60) : SceneWalk("scene3", kScene3, fps) {}
     // Walks the three ducks in: the tap on each as soon as its arrow shows.
     void allDucksIn() {
         waitFor("WindowBtnTrue");
@@ -37,8 +24,6 @@ protected:
         }
         waitFor("WindowBack");
     }
-    Harness h;
-    double dt, t0 = 0;
 };
 
 TEST_F(Scene3, TapsBeforeTheirArrowShowsDoNothing) {

@@ -1,6 +1,7 @@
 #include "scene1.h"
 
 #include "components/effects/tween_effects.h"
+#include "game/next_button.h"
 #include "game/scene_list.h"
 
 namespace dy {
@@ -105,8 +106,7 @@ void scene1::Step20() {
 
 void scene1::next1() {
     particles();
-    move("next").to(12.55f, -2.16f).time(1).ease(Ease::easeOutBounce).then("");
-    scale("next").to(1.1f, 1.1f).time(0.5f).ease(Ease::easeInBounce).pingPong();
+    bounceInNext(*this, 12.55f, -2.16f);
 }
 
 void scene1::particles() { cue("wellsound", "Line1"); }

@@ -2,6 +2,7 @@
 
 #include "components/drag/drag_members.h"
 #include "game/intro_screen.h"
+#include "game/next_button.h"
 #include "game/scene_list.h"
 
 namespace dy {
@@ -142,8 +143,7 @@ void scene2::Step20() {
 
 void scene2::next1() {
     particles();
-    move("next").to(3.5f, -2.16f).time(1).ease(Ease::easeOutBounce).then("");
-    scale("next").to(1.1f, 1.1f).time(0.5f).ease(Ease::easeInBounce).pingPong();
+    bounceInNext(*this, 3.5f, -2.16f);
 }
 
 void scene2::particles() { cue("nicesound", "Line2"); }

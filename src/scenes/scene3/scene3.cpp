@@ -1,5 +1,6 @@
 #include "scene3.h"
 
+#include "game/next_button.h"
 #include "game/scene_list.h"
 
 namespace dy {
@@ -126,8 +127,7 @@ void scene3::Step20() {
 
 void scene3::next1() {
     particles();
-    move("next").to(3.09f, -0.95f).time(1).ease(Ease::easeOutBounce).then("");
-    scale("next").to(1.1f, 1.1f).time(0.5f).ease(Ease::easeInBounce).pingPong();
+    bounceInNext(*this, 3.09f, -0.95f);
 }
 
 void scene3::particles() { cue("goodsound", "Line5"); }
