@@ -1,6 +1,7 @@
 // Costs of the runtime operations the scenes lean on, and of whole frames.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <functional>
 
 #include "app/game_app.h"
@@ -127,7 +128,7 @@ void BM_FrameScene1(benchmark::State& s) { sceneFrame(s, kScene1, 7.0); }  // du
 // The clean-up while the child holds the shower on the duck's head: the armed stage test
 // reads its dozen sprites every frame and the volume's stay rule runs on each physics step.
 void BM_FrameScene2(benchmark::State& s) {
-    sceneFrame(s, kScene2, 4.0, [](Runtime& rt) {
+    sceneFrame(s, kScene2, 4.0, [&s](Runtime& rt) {
         GameObject* shower = rt.world.find("shower");
         GameObject* spray = rt.world.find("ShowerCollider");
         GameObject* head = rt.world.find("d1");
@@ -139,6 +140,9 @@ void BM_FrameScene2(benchmark::State& s) {
         in.pointer = {{PointerAction::move, target.x, target.y, true}};
         rt.frame(1.0 / 60, in);
         for (int i = 0; i < 60; ++i) rt.frame(1.0 / 60, {});  // the head is clean, the drops there full
+        Vec3 at = shower->position();
+        if (!rt.pointerHeld() || std::abs(at.x - target.x) > 1e-3f || std::abs(at.y - target.y) > 1e-3f)
+            s.SkipWithError("the shower is not held over the duck");
     });
 }
 BENCHMARK(BM_FrameMainMenu);
