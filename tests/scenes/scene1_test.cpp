@@ -3,32 +3,15 @@
 
 #include "components/effects/tween_effects.h"
 #include "game/scene_list.h"
-#include "support/harness.h"
+#include "support/scene_walk.h"
 
 namespace dy::test {
 namespace {
 
-class Scene1 : public ::testing::Test {
+class Scene1 : public SceneWalk {
 protected:
-    void SetUp() override {
-        h.load(kScene1);
-        h.frame();  // start
-        t0 = h.rt().time();
-    }
-    double at(const std::string& step, size_t nth = 0) {
-        double t = h.timeOf("step scene1." + step + " (", nth);
-        return t < 0 ? -1 : t - t0;
-    }
-    bool ran(const std::string& step) { return at(step) >= 0; }
-    // Waits until the step has run (or the time is up).
-    void waitFor(const std::string& step, double limit = 20) {
-        double end = h.rt().time() + limit;
-        while (!ran(step) && h.rt().time() < end) h.frame();
-        ASSERT_TRUE(ran(step)) << step << " never ran";
-    }
+    Scene1() : SceneWalk("scene1", kScene1) {}
     double duckWalk(float fromX, float toX) { return std::abs(toX - fromX) / 0.9; }
-    Harness h;
-    double t0 = 0;
 };
 
 TEST_F(Scene1, StartsWithEveryTargetDisarmedAndTheAmbientSound) {
@@ -142,11 +125,11 @@ TEST_F(Scene1, LegsStopTheMomentTheDuckArrives) {
 TEST_F(Scene1, TheStickTappedTwiceQuicklyRunsOnce) {
     waitFor("Button_1_True");
     h.tap("duck1");
-    waitFor("Button_2_True", 30);
+    waitFor("Button_2_True");
     h.tap("duck2");
     waitFor("Button_3_True");
     h.tap("button3");
-    waitFor("Button_4_True", 30);
+    waitFor("Button_4_True");
     h.tap("stick");
     h.tap("stick");
     h.run(0.7);

@@ -21,6 +21,7 @@ protected:
         double t = h.timeOf("step " + controller_ + "." + step + " (", nth);
         return t < 0 ? -1 : t - t0;
     }
+    bool ran(const std::string& step) { return at(step) >= 0; }
     void waitFor(const std::string& step, size_t nth = 0, double limit = 30) {
         double end = h.rt().time() + limit;
         while (at(step, nth) < 0 && h.rt().time() < end) h.frame();
