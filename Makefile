@@ -1,7 +1,7 @@
 # Two commands for a fresh Debian 12 machine: `make play` and `make test`.
 JOBS ?= $(shell nproc)
 
-.PHONY: play test deps build bench asan clean
+.PHONY: play test deps build bench asan tsan clean
 
 deps:
 	@tools/install-deps
@@ -22,6 +22,11 @@ asan: deps
 	@cmake --preset asan >/dev/null
 	@cmake --build --preset asan -j $(JOBS)
 	@ctest --preset asan -j $(JOBS)
+
+tsan: deps
+	@cmake --preset tsan >/dev/null
+	@cmake --build --preset tsan -j $(JOBS)
+	@ctest --preset tsan -j $(JOBS)
 
 bench: build
 	./build/release/duckyard_bench

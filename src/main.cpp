@@ -11,7 +11,26 @@
 
 namespace {
 constexpr const char* kPackageId = "com.duckyard.farm";
-}
+
+// A headless run steps its real time with its frames, so what waits on real time (the ad
+// manager's retry, the simulated ad network's answers) repeats exactly from run to run.
+class SteppedClock : public dy::Services {
+public:
+    SteppedClock(dy::Services& inner, const double& seconds) : inner_(inner), seconds_(seconds) {}
+    void lockLandscapeLeft() override { inner_.lockLandscapeLeft(); }
+    void setFullscreen(bool on) override { inner_.setFullscreen(on); }
+    void setCursorVisible(bool on) override { inner_.setCursorVisible(on); }
+    void quit() override { inner_.quit(); }
+    void openUrl(const std::string& url) override { inner_.openUrl(url); }
+    std::string packageId() const override { return inner_.packageId(); }
+    bool internetReachable() const override { return inner_.internetReachable(); }
+    double realTime() const override { return seconds_; }
+
+private:
+    dy::Services& inner_;
+    const double& seconds_;
+};
+}  // namespace
 
 int main(int argc, char** argv) {
     using namespace dy;
@@ -22,7 +41,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (opt.help) {
-        std::printf("%s", usageText());
+        std::printf("%s%s", usageText(), simConfigHelp());
         return 0;
     }
 
@@ -49,7 +68,9 @@ int main(int argc, char** argv) {
         if (appPtr) appPtr->runtime().log.info(note);
     });
 
-    Platform platform{&renderer, audio.get(), &input, &services};
+    double steppedSeconds = 0;
+    SteppedClock stepped(services, steppedSeconds);
+    Platform platform{&renderer, audio.get(), &input, opt.headless ? static_cast<Services*>(&stepped) : &services};
     if (opt.headless && !opt.seconds) opt.seconds = 60;  // a headless run always ends
     GameApp app(opt, platform);
     appPtr = &app;
@@ -60,7 +81,9 @@ int main(int argc, char** argv) {
 
     if (opt.headless) {
         double dt = 1.0 / opt.fps;
-        while (app.step(dt, {}, services.quitRequested())) {
+        for (;;) {
+            steppedSeconds += dt;
+            if (!app.step(dt, {}, services.quitRequested())) break;
         }
     } else {
         Uint64 last = SDL_GetPerformanceCounter();

@@ -2,8 +2,9 @@
 
 namespace dy {
 
-// What the facade needs of the ad manager. The manager registers itself as the instance
-// when it starts; until one exists every request returns at once and does nothing.
+// What the facade needs of the ad manager (AdCalls). The manager registers itself as the
+// instance when it is created; until one exists every request returns at once and does
+// nothing.
 class AdManagerApi {
 public:
     virtual ~AdManagerApi() = default;

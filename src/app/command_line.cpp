@@ -43,7 +43,7 @@ std::optional<std::string> timedFile(const std::string& arg, bool timeRequired, 
 const char* usageText() {
     return "usage: duckyard [--headless] [--scene N|NAME] [--seconds T] [--fps F] [--seed S] [--offline]\n"
            "                [--script FILE] [--autoplay] [--shot FILE@T]... [--dump FILE[@T]]...\n"
-           "                [--log FILE] [--trace] [--data DIR] [--size WxH]\n";
+           "                [--log FILE] [--trace] [--data DIR] [--size WxH] [--ads NAME=VALUE,...]\n";
 }
 
 std::optional<std::string> parseCommandLine(const std::vector<std::string>& args, Options& o) {
@@ -61,7 +61,7 @@ std::optional<std::string> parseCommandLine(const std::vector<std::string>& args
         else if (a == "--trace") o.trace = true;
         else if (a == "--help" || a == "-h") o.help = true;
         else if (a == "--scene" || a == "--seconds" || a == "--fps" || a == "--seed" || a == "--script" ||
-                 a == "--shot" || a == "--dump" || a == "--log" || a == "--data" || a == "--size") {
+                 a == "--shot" || a == "--dump" || a == "--log" || a == "--data" || a == "--size" || a == "--ads") {
             if (!value(v)) return a + " needs a value";
             if (a == "--scene") {
                 if (v.empty()) return "--scene needs a number or a name";
@@ -78,6 +78,8 @@ std::optional<std::string> parseCommandLine(const std::vector<std::string>& args
                 long long s;
                 if (!toInt(v, s) || s < 0 || s > UINT32_MAX) return "--seed: expected a whole number, got " + v;
                 o.seed = static_cast<uint32_t>(s);
+            } else if (a == "--ads") {
+                if (auto err = parseSimConfig(v, o.ads)) return "--ads: " + *err;
             } else if (a == "--script") o.script = v;
             else if (a == "--log") o.logFile = v;
             else if (a == "--data") o.dataDir = v;

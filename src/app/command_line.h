@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "ads/sim/sim_config.h"
+
 namespace dy {
 
 struct TimedFile {
@@ -25,6 +27,7 @@ struct Options {
     bool trace = false;
     std::string dataDir;
     int width = 1280, height = 720;
+    SimConfig ads;  // how the simulated ad network behaves
     bool help = false;
 };
 

@@ -14,6 +14,8 @@ GameApp::GameApp(const Options& o, Platform p) : opt_(o) {
     registerGameComponents(registry_);
     rt_ = std::make_unique<Runtime>(p, o.dataDir.empty() ? defaultDataDir() : o.dataDir, registry_, scenes_, o.seed);
     rt_->log.trace = o.trace;
+    ads_ = std::make_unique<SimAdNetwork>(*rt_, o.ads, o.seed);
+    AdSdks::installed = &ads_->sdks();
     if (!o.logFile.empty()) {
         logFile_.open(o.logFile);
         if (!logFile_) error_ = "cannot write the log " + o.logFile;
@@ -28,7 +30,14 @@ GameApp::GameApp(const Options& o, Platform p) : opt_(o) {
         if (auto err = script_.load(o.script)) error_ = *err;
 }
 
-GameApp::~GameApp() = default;
+GameApp::~GameApp() {
+    // The SDKs stop calling first; the ad manager, which goes with the runtime, may still
+    // hold banners and ads of theirs, so the network itself goes last.
+    if (AdSdks::installed == &ads_->sdks()) AdSdks::installed = nullptr;
+    ads_->core().detach();
+    rt_.reset();
+    ads_.reset();
+}
 
 bool GameApp::begin() {
     if (!error_.empty()) return false;
@@ -62,15 +71,20 @@ bool GameApp::writeDump(const std::string& file) {
     return true;
 }
 
-void GameApp::atTime() {
+// Shots go by the run's own clock, so one can catch a full-screen ad that holds the game
+// still; dumps record the game's state and go by game time.
+void GameApp::takeShots() {
     for (size_t i = 0; i < opt_.shots.size(); ++i) {
-        if (shotDone_[i] || !opt_.shots[i].at || rt_->time() + 1e-9 < *opt_.shots[i].at) continue;
+        if (shotDone_[i] || !opt_.shots[i].at || elapsed_ + 1e-9 < *opt_.shots[i].at) continue;
         shotDone_[i] = true;
         if (Renderer* r = rt_->platform.renderer) {
             r->screenshot(opt_.shots[i].file);
             rt_->render();
         }
     }
+}
+
+void GameApp::writeTimedDumps() {
     for (size_t i = 0; i < opt_.dumps.size(); ++i) {
         if (dumpDone_[i] || !opt_.dumps[i].at || rt_->time() + 1e-9 < *opt_.dumps[i].at) continue;
         dumpDone_[i] = true;
@@ -87,15 +101,26 @@ bool GameApp::step(double dt, InputFrame in, bool quitRequested) {
     for (Overlay* o : rt_->overlays)
         if (o->blocking()) top = o;
     if (top) {
+        if (opt_.autoplay) closer_.feed(*top, rt_->view(), dt, in);
         top->update(dt, in, rt_->view());
         rt_->mainThread.drain();
-        return !opt_.seconds || elapsed_ + 1e-9 < *opt_.seconds;
+        takeShots();
+        // A screen nobody answers (a headless run without the bot) would hold a timed run
+        // for ever.
+        held_ += dt;
+        if (opt_.seconds && held_ >= kLongestHold) {
+            rt_->log.error("the run ended while the ad network's screen held the game");
+            return false;
+        }
+        return true;
     }
     if (opt_.autoplay) bot_.feed(*rt_, in);
     script_.feed(*rt_, in);
+    held_ = 0;
     rt_->frame(dt, in);
-    atTime();
-    if (opt_.seconds && elapsed_ + 1e-9 >= *opt_.seconds) return false;
+    takeShots();
+    writeTimedDumps();
+    if (opt_.seconds && rt_->time() + 1e-9 >= *opt_.seconds) return false;
     return true;
 }
 

@@ -5,6 +5,8 @@
 
 #include "app/command_line.h"
 #include "app/input_script.h"
+#include "ads/sim/sim_ad_network.h"
+#include "bot/ad_closer.h"
 #include "bot/story_bot.h"
 #include "game/scene_list.h"
 #include "runtime/runtime.h"
@@ -25,22 +27,29 @@ public:
     void finish();  // writes the dumps that wait for the exit
     double elapsed() const { return elapsed_; }
     Runtime& runtime() { return *rt_; }
+    SimAdNetwork& ads() { return *ads_; }
     const std::string& error() const { return error_; }
     static std::string defaultDataDir();
 
 private:
-    void atTime();
+    void takeShots();
+    void writeTimedDumps();
     bool writeDump(const std::string& file);
     Options opt_;
     ComponentRegistry registry_;
     SceneList scenes_;
     std::unique_ptr<Runtime> rt_;
+    // The simulated ad network stands in for the SDKs; it must go before the runtime.
+    std::unique_ptr<SimAdNetwork> ads_;
     std::ofstream logFile_;
     InputScript script_;
     StoryBot bot_;
+    AdCloser closer_;
     std::vector<bool> shotDone_, dumpDone_;
     std::string error_;
     double elapsed_ = 0;  // run time, including time the game stood still under an overlay
+    double held_ = 0;     // run time the game has stood still without a break
+    static constexpr double kLongestHold = 60;
 };
 
 }  // namespace dy

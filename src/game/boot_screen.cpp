@@ -4,17 +4,10 @@
 
 namespace dy {
 
-void Loading::start() {
-    if (!AdManagerApi::instance) {
-        // No ad manager in this build of the scene: nothing will ever give the go-ahead.
-        log("boot: no ad manager, going ahead without ads");
-        StartOpenAd();
-        return;
-    }
-    after(fallbackSeconds, "FallbackGoAhead");
-}
+void Loading::start() { after(fallbackSeconds, "FallbackGoAhead"); }
 
 void Loading::StartOpenAd() {
+    if (goAhead_) return;
     goAhead_ = true;
     after(10, "ChangeScene");
     after(8, "ShowOpenAd");

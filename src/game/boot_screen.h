@@ -4,7 +4,8 @@
 namespace dy {
 
 // Scene 0. Waits for the ad manager's go-ahead, then asks for the app-open ad after 8 s
-// and opens the main menu after 10 s.
+// and opens the main menu after 10 s. The first go-ahead counts; a later one (the ad
+// manager answering after the boot screen gave itself one) changes nothing.
 class Loading : public Controller {
     DY_COMPONENT(Loading)
 public:
@@ -12,7 +13,8 @@ public:
              {"ChangeScene", &Loading::ChangeScene}, {"FallbackGoAhead", &Loading::FallbackGoAhead})
 
     // Without a go-ahead in this time (no consent to ads, the ad network failing to start
-    // again and again) the boot screen gives itself one, so it can never wait for ever.
+    // again and again, callbacks that are very slow) the boot screen gives itself one, so
+    // it can never wait for ever. Game time: a consent form on screen holds it too.
     float fallbackSeconds = 6;
 
     void start() override;
@@ -22,6 +24,7 @@ public:
     void ShowOpenAd();
     void ChangeScene();
     void FallbackGoAhead();
+    bool hasGoAhead() const { return goAhead_; }
 
     // Finds the boot screen's controller in the current scene, for the ad manager.
     static Loading* inScene(Runtime& rt);

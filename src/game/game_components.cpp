@@ -1,5 +1,6 @@
 #include "game_components.h"
 
+#include "ads/ad_components.h"
 #include "boot_screen.h"
 #include "components/drag/drag_members.h"
 #include "components/effects/blink_effects.h"
@@ -28,6 +29,7 @@ void registerGameComponents(ComponentRegistry& reg) {
         if (!f.has("fillBar")) f.fail("fillBar", "missing");
     });
     reg.add<laoding>();
+    registerAdComponents(reg);
     reg.add<mainmenu>([](mainmenu& c, Fields& f) {
         f.object("Policy", c.Policy);
         f.object("CloseBtns", c.CloseBtns);

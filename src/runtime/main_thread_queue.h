@@ -13,8 +13,13 @@ public:
         std::lock_guard<std::mutex> lock(mutex_);
         queue_.push_back(std::move(fn));
     }
+    // Game thread only. A source that keeps its own clock (the simulated ad network) can
+    // hand over what has come due just before each drain, so the same frame sees it.
+    void setPump(std::function<void()> fn) { pump_ = std::move(fn); }
+
     // Game thread only. Work posted while draining waits for the next frame.
     void drain() {
+        if (pump_) pump_();
         {
             std::lock_guard<std::mutex> lock(mutex_);
             if (queue_.empty()) return;
@@ -32,6 +37,7 @@ private:
     mutable std::mutex mutex_;
     std::vector<std::function<void()>> queue_;
     std::vector<std::function<void()>> running_;
+    std::function<void()> pump_;
 };
 
 }  // namespace dy

@@ -71,6 +71,27 @@ struct BadLine {
 
 void PrintTo(const BadLine& b, std::ostream* os) { *os << b.name; }
 
+TEST(CommandLine, AdsSettingsOverTheSimulatedNetworksDefaults) {
+    Options o;
+    ASSERT_EQ(parseCommandLine({"--ads", "fill=0.8,latency=0.4,init-fail=2,consent=required,second=fail"}, o),
+              std::nullopt);
+    EXPECT_EQ(o.ads.fill, 0.8);
+    EXPECT_EQ(o.ads.latency, 0.4);
+    EXPECT_EQ(o.ads.initFail, 2);
+    EXPECT_EQ(o.ads.consent, SimConsent::required);
+    EXPECT_FALSE(o.ads.secondOk);
+    EXPECT_EQ(o.ads.loadFail, SimConfig{}.loadFail);  // what is not named keeps its default
+    // A later --ads adds to the earlier one; a bad one leaves the settings as they were.
+    ASSERT_EQ(parseCommandLine({"--ads", "load-fail=0.25,slow=0.1,show-throw=1,consent=denied"}, o), std::nullopt);
+    EXPECT_EQ(o.ads.fill, 0.8);
+    EXPECT_EQ(o.ads.loadFail, 0.25);
+    EXPECT_EQ(o.ads.slow, 0.1);
+    EXPECT_EQ(o.ads.showThrow, 1);
+    EXPECT_EQ(o.ads.consent, SimConsent::denied);
+    EXPECT_TRUE(parseCommandLine({"--ads", "fill=0.1,consent=nope"}, o).has_value());
+    EXPECT_EQ(o.ads.fill, 0.8);
+}
+
 class CommandLineErrors : public ::testing::TestWithParam<BadLine> {};
 
 TEST_P(CommandLineErrors, EachMistakeGetsItsMessage) {
@@ -105,7 +126,23 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"ShotNegativeTime", {"--shot", "out.png@-2"}, "--shot: bad time in \"out.png@-2\""},
         BadLine{"ShotWithoutFile", {"--shot", "@3"}, "--shot: missing file name in \"@3\""},
         BadLine{"DumpBadTime", {"--dump", "d.json@soon"}, "--dump: bad time in \"d.json@soon\""},
-        BadLine{"LogWithoutValue", {"--headless", "--log"}, "--log needs a value"}),
+        BadLine{"LogWithoutValue", {"--headless", "--log"}, "--log needs a value"},
+        BadLine{"AdsWithoutValue", {"--ads"}, "--ads needs a value"},
+        BadLine{"AdsEmpty", {"--ads", ""}, "--ads: expected NAME=VALUE[,NAME=VALUE...]"},
+        BadLine{"AdsWithoutEquals", {"--ads", "fill"}, "--ads: expected NAME=VALUE, got \"fill\""},
+        BadLine{"AdsTrailingComma", {"--ads", "fill=1,"}, "--ads: expected NAME=VALUE, got \"\""},
+        BadLine{"AdsUnknownSetting", {"--ads", "speed=2"},
+                "--ads: unknown setting \"speed\" (known: fill, load-fail, latency, slow, show-throw, init-fail, "
+                "consent, second, close-after, reward-after)"},
+        BadLine{"AdsFillAboveOne", {"--ads", "fill=1.5"}, "--ads: fill: expected a share from 0 to 1, got \"1.5\""},
+        BadLine{"AdsFillNotANumber", {"--ads", "fill=lots"}, "--ads: fill: expected a share from 0 to 1, got \"lots\""},
+        BadLine{"AdsLatencyNegative", {"--ads", "latency=-1"},
+                "--ads: latency: expected seconds from 0 to 600, got \"-1\""},
+        BadLine{"AdsInitFailFraction", {"--ads", "init-fail=1.5"},
+                "--ads: init-fail: expected a whole number of failed starts, got \"1.5\""},
+        BadLine{"AdsConsentUnknown", {"--ads", "consent=maybe"},
+                "--ads: consent: expected required, obtained, not-required, denied or error, got \"maybe\""},
+        BadLine{"AdsSecondUnknown", {"--ads", "second=sometimes"}, "--ads: second: expected ok or fail, got \"sometimes\""}),
     [](const ::testing::TestParamInfo<BadLine>& i) { return std::string(i.param.name); });
 
 }  // namespace

@@ -1,6 +1,9 @@
 // The boot screen, the loading screen and the way every change of scene goes.
 #include <gtest/gtest.h>
 
+#include "ads/ad_calls.h"
+#include "ads/sim/dialog_screen.h"
+#include "game/boot_screen.h"
 #include "game/intro_screen.h"
 #include "game/scene_list.h"
 #include "support/harness.h"
@@ -8,16 +11,200 @@
 namespace dy::test {
 namespace {
 
-TEST(BootScreen, WithoutAnAdManagerTheMenuOpensTenSecondsAfterStart) {
+// The whole app as it starts, over the simulated ad network, through the command line's
+// own loop: a full-screen ad or the consent form holds the game still while it is up.
+class AppRun {
+public:
+    explicit AppRun(const std::string& ads = "", bool online = true, bool autoplay = false) : autoplay_(autoplay) {
+        GameManager::resetForTests();
+        services.online = online;
+        services.clock = &real;
+        Options o;
+        o.trace = true;
+        o.autoplay = autoplay;
+        if (!ads.empty()) {
+            EXPECT_EQ(parseSimConfig(ads, o.ads), std::nullopt);
+        }
+        app = std::make_unique<GameApp>(o, Platform{&renderer, &audio, nullptr, &services});
+        rt().log.addSink([this](const LogLine& l) { lines.push_back(l); });
+        EXPECT_TRUE(app->begin());
+    }
+    Runtime& rt() { return app->runtime(); }
+
+    // One frame of the app; without the bot, a parent answers what the ad network shows:
+    // the first button of a dialog (or `refuseConsent`'s second) and the close button.
+    void step() {
+        InputFrame in;
+        if (!autoplay_ && parentAnswers)
+            if (SimScreen* s = shown()) answer(*s, in);
+        real += kDt;
+        ASSERT_TRUE(app->step(kDt, std::move(in), false));
+    }
+    // Runs until game time `t` (the run lasts longer while something holds the game).
+    void until(double t) {
+        while (rt().time() < t - 1e-9 && app->elapsed() < t + 120) step();
+    }
+    void untilLogged(const std::string& text, double maxGameTime) {
+        while (at(text) < 0 && rt().time() < maxGameTime && app->elapsed() < maxGameTime + 120) step();
+    }
+    SimScreen* shown() {
+        auto s = app->ads().core().screens();
+        return s.empty() ? nullptr : s.back();
+    }
+    double at(const std::string& text, size_t nth = 0) const {
+        for (auto& l : lines)
+            if (l.text.find(text) != std::string::npos && nth-- == 0) return l.time;
+        return -1;
+    }
+    double last(const std::string& text) const {
+        double t = -1;
+        for (auto& l : lines)
+            if (l.text.find(text) != std::string::npos) t = l.time;
+        return t;
+    }
+    size_t count(const std::string& text) const {
+        size_t n = 0;
+        for (auto& l : lines) n += l.text.find(text) != std::string::npos;
+        return n;
+    }
+    std::vector<std::string> errors() const {
+        std::vector<std::string> out;
+        for (auto& l : lines)
+            if (l.level == LogLevel::error) out.push_back(l.text);
+        return out;
+    }
+    // When the boot screen got its go-ahead: from the ad manager or from itself.
+    double goAhead() const {
+        double m = at("step Loading.StartOpenAd (call)"), f = at("step Loading.FallbackGoAhead (delayed)");
+        return m >= 0 ? m : f;
+    }
+
+    static constexpr double kDt = 1.0 / 60;
+    bool parentAnswers = true;
+    bool refuseConsent = false;
+    double heldSeconds = 0;  // run time spent under the ad network's screens
+    NullRenderer renderer;
+    NullAudio audio;
+    NullServices services;
+    double real = 0;
+    std::vector<LogLine> lines;
+    std::unique_ptr<GameApp> app;
+
+private:
+    bool autoplay_;
+    void answer(SimScreen& s, InputFrame& in) {
+        heldSeconds += kDt;
+        std::optional<Vec2> p = s.parentTap(rt().view());
+        if (auto* d = dynamic_cast<DialogScreen*>(&s); d && refuseConsent) p = d->button(rt().view(), 1).centre();
+        if (!p) return;
+        in.pointer.push_back({PointerAction::down, p->x, p->y, false});
+        in.pointer.push_back({PointerAction::up, p->x, p->y, false});
+    }
+};
+
+struct BootCase {
+    const char* name;
+    const char* ads;
+    bool online;
+    bool refuse;
+    bool managerGoesAhead;  // otherwise the boot screen gives itself the go-ahead at 6 s
+};
+
+class Boot : public ::testing::TestWithParam<BootCase> {};
+
+TEST_P(Boot, ReachesTheMainMenuTenSecondsAfterItsGoAhead) {
+    const BootCase& c = GetParam();
+    AppRun r(c.ads, c.online);
+    r.refuseConsent = c.refuse;
+    r.until(20);
+    ASSERT_EQ(r.rt().sceneNumber(), kMainMenu);
+    double goAhead = r.goAhead(), menu = r.at("load scene 12 \"mainmenu\"");
+    ASSERT_GE(goAhead, 0);
+    if (c.managerGoesAhead) {
+        EXPECT_GE(r.at("step Loading.StartOpenAd (call)"), 0);
+        EXPECT_LT(goAhead, 2.0);  // consent and the network's start take a moment
+    } else {
+        EXPECT_LT(r.at("step Loading.StartOpenAd (call)"), 0);
+        EXPECT_NEAR(goAhead, 6 + AppRun::kDt, 1e-6);
+    }
+    EXPECT_NEAR(menu - goAhead, 10, 1.5 * AppRun::kDt);
+    // The app-open request 8 s after the go-ahead, once, whatever came later.
+    EXPECT_EQ(r.count("step Loading.ShowOpenAd (delayed)"), 1u);
+    EXPECT_NEAR(r.at("step Loading.ShowOpenAd (delayed)") - goAhead, 8, 1.5 * AppRun::kDt);
+    EXPECT_EQ(r.count("Google Mobile Ads gathering consent."), c.online ? 1u : 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ConsentAndNetwork, Boot,
+    ::testing::Values(BootCase{"consent_not_required", "consent=not-required", true, false, true},
+                      BootCase{"consent_from_an_earlier_run", "consent=obtained", true, false, true},
+                      BootCase{"consent_form_agreed", "consent=required", true, false, true},
+                      BootCase{"consent_form_refused", "consent=required", true, true, false},
+                      BootCase{"consent_refused_earlier", "consent=denied", true, false, false},
+                      BootCase{"consent_error", "consent=error", true, false, false},
+                      BootCase{"start_keeps_failing", "init-fail=1000", true, false, false},
+                      BootCase{"answers_very_slow", "slow=1,latency=0.5", true, false, false},
+                      BootCase{"offline", "", false, false, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Boot, OfflineTheMenuOpensTenSecondsAfterStartWithoutAConsentForm) {
+    AppRun r("consent=required", false);
+    r.until(11);
+    EXPECT_NEAR(r.at("load scene 12 \"mainmenu\""), 10 + AppRun::kDt, 1.5 * AppRun::kDt);
+    EXPECT_EQ(r.app->ads().consent().formsShown(), 0);
+    EXPECT_EQ(r.heldSeconds, 0);
+}
+
+// Stands in for an ad manager whose go-ahead comes only when the test says so.
+struct CountingAds : AdManagerApi {
+    void ShowAppOpenAd() override { ++openAds; }
+    void showBigBanner() override {}
+    void hideBigBanner() override {}
+    void showInterstitial() override {}
+    void RemoveBanner() override {}
+    void setSecondNetworkConsent(bool) override {}
+    int openAds = 0;
+};
+
+TEST(Boot, AGoAheadArrivingAfterTheBootScreenGaveItselfOneChangesNothing) {
+    CountingAds ads;
+    AdManagerApi::instance = &ads;  // the scene's own ad manager then stands down
     Harness h;
     h.load(kBootScreen);
-    h.run(9.9);
-    EXPECT_EQ(h.rt().sceneNumber(), kBootScreen);
-    h.run(0.2);
+    h.run(7);  // the boot screen went ahead by itself at 6 s
+    Loading::inScene(h.rt())->StartOpenAd();
+    h.run(10);
     EXPECT_EQ(h.rt().sceneNumber(), kMainMenu);
-    // Loaded by name at 10 s after the controller started (one frame after the load).
-    EXPECT_NEAR(h.timeOf("load scene 12 \"mainmenu\""), 10.0 + 1.0 / 60, 1e-6);
-    EXPECT_TRUE(h.errors().empty());
+    EXPECT_NEAR(h.timeOf("load scene 12"), 16 + 1.0 / 60, 1.5 / 60);
+    EXPECT_EQ(ads.openAds, 1);
+    AdManagerApi::instance = nullptr;
+}
+
+TEST(Boot, TheConsentFormHoldsTheBootScreenUntilItIsAnswered) {
+    AppRun r("consent=required");
+    r.parentAnswers = false;
+    r.untilLogged("Google Mobile Ads gathering consent.", 1);
+    for (int i = 0; i < 60 * 30 && !r.shown(); ++i) r.step();
+    ASSERT_NE(r.shown(), nullptr);
+    double frozen = r.rt().time();
+    for (int i = 0; i < 60 * 20; ++i) r.step();  // twenty seconds of nobody answering
+    EXPECT_EQ(r.rt().time(), frozen);
+    EXPECT_EQ(r.rt().sceneNumber(), kBootScreen);
+    r.parentAnswers = true;
+    r.until(frozen + 12);
+    EXPECT_EQ(r.rt().sceneNumber(), kMainMenu);
+    EXPECT_TRUE(r.errors().empty());
+}
+
+TEST(Boot, TheAppOpenAdHoldsTheGameAndTheMenuLoadsTwoSecondsAfterItCloses) {
+    AppRun r;
+    r.until(20);
+    double shown = r.at("Showing app open ad."), closed = r.at("App open ad full screen content closed.");
+    ASSERT_GE(shown, 0);
+    ASSERT_GE(closed, 0);
+    EXPECT_GT(r.heldSeconds, 2.0);  // the parent waited for its close button
+    EXPECT_NEAR(r.at("load scene 12 \"mainmenu\"") - shown, 2, 2 * AppRun::kDt);
+    EXPECT_TRUE(r.errors().empty());
 }
 
 struct LoadingCase {
@@ -53,6 +240,86 @@ TEST_P(LoadingScreen, FillsForFourSecondsThenFinishesAndLoadsTheTarget) {
 
 INSTANTIATE_TEST_SUITE_P(Reachability, LoadingScreen,
                          ::testing::Values(LoadingCase{true, true}, LoadingCase{false, false}));
+
+struct LoadingAdsCase {
+    const char* name;
+    const char* ads;
+    bool online;
+    bool interstitialShown;
+    const char* line;  // what the interstitial request left in the log
+};
+
+class LoadingScreenAds : public ::testing::TestWithParam<LoadingAdsCase> {};
+
+TEST_P(LoadingScreenAds, LastsItsFourSecondsWhateverTheAdsDo) {
+    const LoadingAdsCase& c = GetParam();
+    AppRun r(c.ads, c.online);
+    r.until(17);
+    ASSERT_EQ(r.rt().sceneNumber(), kMainMenu);
+    GameManager::Instance().sceneNumber = kScene1;
+    r.rt().loadScene(kLoadingScreen);
+    double heldBefore = r.heldSeconds;
+    r.untilLogged("load scene 2 \"scene1\"", 30);
+    double start = r.at("load scene 1 \"loading\"");
+    ASSERT_GE(start, 0);
+    EXPECT_NEAR(r.at("load scene 2 \"scene1\"") - start, 4.075 + AppRun::kDt, 1.5 * AppRun::kDt);
+    EXPECT_EQ(r.count("Interstitial ad1 full screen content closed."), c.interstitialShown ? 1u : 0u);
+    EXPECT_EQ(r.heldSeconds - heldBefore > 2, c.interstitialShown);  // the game stood still under it
+    EXPECT_GE(r.last(c.line), start);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ads, LoadingScreenAds,
+    ::testing::Values(
+        LoadingAdsCase{"interstitial_shown", "", true, true, "Interstitial ad1 full screen content closed."},
+        LoadingAdsCase{"nothing_to_show", "fill=0", true, false, "Admob not Loaded"},
+        LoadingAdsCase{"show_throws", "show-throw=1", true, false, "Simulated show failure"},
+        LoadingAdsCase{"no_consent", "consent=denied", true, false, "No Interstital was Loaded"},
+        LoadingAdsCase{"offline", "", false, false, "No Interstital was Loaded"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(LoadingScreenAds, TheBigBannerShowsOnTheFirstLoadingScreenAfterItHasLoaded) {
+    AppRun r;
+    r.untilLogged("step Loading.StartOpenAd (call)", 3);
+    auto mrecUp = [&] {
+        for (auto& b : r.app->ads().core().banners()->visible())
+            if (b->size == BannerSize::mediumRectangle) return true;
+        return false;
+    };
+    // Straight to a loading screen, long before the big banner has loaded: none shows.
+    GameManager::Instance().sceneNumber = kMainMenu;
+    r.rt().loadScene(kLoadingScreen);
+    bool seen = false;
+    for (double end = r.rt().time() + 4.2; r.rt().time() < end;) {
+        r.step();
+        seen = seen || mrecUp();
+    }
+    EXPECT_FALSE(seen);
+    r.until(r.rt().time() + 8);
+    ASSERT_TRUE(static_cast<AdCalls*>(AdManagerApi::instance)->isBigBannerLoaded);
+    EXPECT_FALSE(mrecUp());  // loaded hidden
+    GameManager::Instance().sceneNumber = kMainMenu;
+    r.rt().loadScene(kLoadingScreen);
+    r.step();
+    r.step();
+    EXPECT_TRUE(mrecUp());
+    r.until(r.rt().time() + 3.9);
+    EXPECT_TRUE(mrecUp());
+    r.until(r.rt().time() + 0.2);
+    EXPECT_FALSE(mrecUp());  // hidden at 0.99, as the interstitial is asked for
+}
+
+TEST(Autoplay, ClosesTheConsentFormAndEveryAdAsAParentWouldAndPlaysOn) {
+    AppRun r("consent=required", true, true);
+    r.untilLogged("load scene 2 \"scene1\"", 40);
+    EXPECT_EQ(r.app->ads().consent().formsShown(), 1);
+    EXPECT_EQ(r.count("Google Mobile Ads consent updated: Obtained"), 1u);
+    EXPECT_EQ(r.count("App open ad full screen content closed."), 1u);
+    EXPECT_EQ(r.count("Interstitial ad1 full screen content closed."), 1u);
+    EXPECT_GE(r.at("step mainmenu.play (tap)"), 0);
+    EXPECT_GE(r.at("load scene 2 \"scene1\""), 0);
+    EXPECT_TRUE(r.errors().empty());
+}
 
 TEST(SceneFlow, ANumberNotBuiltYetLogsAndReturnsToTheMenu) {
     Harness h;

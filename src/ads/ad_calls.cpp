@@ -1,0 +1,459 @@
+#include "ad_calls.h"
+
+#include <exception>
+
+#include "ads/consent_controller.h"
+#include "game/boot_screen.h"
+
+namespace dy {
+
+// --- creation and start ------------------------------------------------------------------
+
+void AdCalls::awake() {
+    rt().world.markPersistent(gameObject());
+    if (AdManagerApi::instance) {
+        // The boot screen loaded again: the manager that is already running stays.
+        duplicate_ = true;
+        rt().world.destroy(gameObject());
+        return;
+    }
+    AdManagerApi::instance = this;
+    door_ = GameThreadHandoff::open(rt().mainThread);
+}
+
+void AdCalls::onDestroy() {
+    if (appStateToken_ && sdk_.mobileAds) sdk_.mobileAds->removeAppStateHandler(appStateToken_);
+    appStateToken_ = 0;
+    retire();
+}
+
+// The runtime going away at the end of the process (or of a test) may outlive the SDKs,
+// so this touches nothing but our own state.
+AdCalls::~AdCalls() { retire(); }
+
+void AdCalls::retire() {
+    if (duplicate_ || !door_) return;
+    door_->close();
+    door_.reset();
+    if (AdManagerApi::instance == this) AdManagerApi::instance = nullptr;
+    _isInitialized.reset();
+}
+
+void AdCalls::start() {
+    if (duplicate_) return;
+    if (!AdSdks::installed || !AdSdks::installed->complete()) {
+        error("No ad SDKs in this build; ads are off.");
+        return;
+    }
+    sdk_ = *AdSdks::installed;
+    relay_ = std::make_shared<SecondNetworkRelay>(door_, *this);
+
+    if (TestAds) {
+        Admob_Interstitial_Android = kTestInterstitial;
+        Admob_Banner_Android1 = kTestBanner;
+        Admob_Banner_Android2 = kTestBanner;
+        Admob_Big_Banner_Android = kTestBanner;
+        Admob_Rewarded_Android = kTestRewarded;
+        Admob_App_Open_ID1 = kTestAppOpen;
+    }
+    sdk_.mobileAds->setAppPauseOnBackground(true);
+    sdk_.mobileAds->setRaiseAdEventsOnGameThread(true);
+    sdk_.mobileAds->setRequestConfiguration(requestConfiguration());
+    if (appOpenOnForeground)
+        appStateToken_ =
+            sdk_.mobileAds->addAppStateHandler(onGameThread<AppState>([this](AppState s) { OnAppStateChanged(s); }));
+
+    if (ConsentController* c = consent(); c && c->CanRequestAds()) InitializeGoogleMobileAds();
+    GatherConsent();
+}
+
+RequestConfiguration AdCalls::requestConfiguration() const {
+    RequestConfiguration rc;
+    rc.testDeviceIds = TestDeviceIds;
+    rc.tagForChildDirectedTreatment = tagForChildDirectedTreatment;
+    rc.tagForUnderAgeOfConsent = tagForUnderAgeOfConsent;
+    return rc;
+}
+
+ConsentController* AdCalls::consent() const {
+    GameObject* o = rt().world.get(_consentController);
+    return o ? o->get<ConsentController>() : nullptr;
+}
+
+void AdCalls::giveBootScreenGoAhead() {
+    if (Loading* boot = Loading::inScene(rt()))
+        rt().runStep(boot->gameObject().handle(), "StartOpenAd", StepCause::call);
+}
+
+void AdCalls::GatherConsent() {
+    Services* s = rt().platform.services;
+    if (s && !s->internetReachable()) {
+        giveBootScreenGoAhead();
+        return;
+    }
+    ConsentController* c = consent();
+    if (!c) {
+        error("Failed to gather consent with error: no consent controller");
+        return;
+    }
+    info("Google Mobile Ads gathering consent.");
+    c->GatherConsent(requestConfiguration(), [this](std::optional<std::string> err) {
+        ConsentController* cc = consent();
+        if (err)
+            error("Failed to gather consent with error: " + *err);
+        else
+            info("Google Mobile Ads consent updated: " +
+                 std::string(consentStatusName(cc ? cc->consentStatus() : ConsentStatus::unknown)));
+        if (cc && cc->CanRequestAds()) InitializeGoogleMobileAds();
+    });
+}
+
+void AdCalls::InitializeGoogleMobileAds() {
+    if (_isInitialized.has_value()) return;
+    _isInitialized = false;
+    info("Google Mobile Ads Initializing.");
+    sdk_.mobileAds->initialize(onGameThread<std::optional<InitializationStatus>>(
+        [this](std::optional<InitializationStatus> s) { onInitializationDone(std::move(s)); }));
+    sdk_.second->initialize(KelvoIdAndroid, TestAds, relay_);
+}
+
+void AdCalls::onInitializationDone(std::optional<InitializationStatus> status) {
+    if (!status) {
+        error("Google Mobile Ads initialization failed.");
+        _isInitialized.reset();
+        if (initializedCalled) return;  // a retry is already pending
+        initializedCalled = true;
+        routine(
+            5,
+            [this] {
+                initializedCalled = false;
+                InitializeGoogleMobileAds();
+            },
+            Clock::real);
+        return;
+    }
+    info("Google Mobile Ads initialization complete.");
+    // The first loads wait for the next frame, as the boot screen takes its go-ahead now.
+    door_->post([this] {
+        RequestRewardedAd();
+        RequestAppOpenAd();
+        after(7, "InitializeRemainingAds");
+    });
+    giveBootScreenGoAhead();
+    _isInitialized = true;
+}
+
+void AdCalls::InitializeRemainingAds() {
+    RequestInterstitial();
+    RequestBanner1();
+    RequestBigBanner();
+    if (TwoBanners) RequestBanner2();
+}
+
+// --- interstitial ---------------------------------------------------------------------------
+
+void AdCalls::RequestInterstitial() {
+    if (interstitial1) {
+        interstitial1->destroy();
+        interstitial1.reset();
+    }
+    info("Loading the interstitial ad1.");
+    sdk_.mobileAds->loadInterstitial(
+        Admob_Interstitial_Android,
+        onGameThread<std::shared_ptr<InterstitialAd>, std::optional<AdError>>(
+            [this](std::shared_ptr<InterstitialAd> ad, std::optional<AdError> err) {
+                if (err || !ad) {
+                    error("interstitial ad1 failed to load an ad with error : " + (err ? err->message : "no ad"));
+                    return;
+                }
+                info("Interstitial ad1 loaded with response : " + ad->responseInfo());
+                // Two loads can be under way at once; the one that answers last is kept.
+                if (interstitial1 && interstitial1 != ad) interstitial1->destroy();
+                interstitial1 = ad;
+                ad->onClosed(onGameThread<>([this] {
+                    info("Interstitial ad1 full screen content closed.");
+                    RequestInterstitial();
+                }));
+            }));
+}
+
+void AdCalls::showInterstitial() {
+    if (!sdk_.complete()) return;
+    try {
+        if (interstitial1 && interstitial1->canShow()) {
+            interstitial1->show();
+            return;
+        }
+        if (sdk_.second->isInitialized()) {
+            sdk_.second->show(myIntPlacementId);
+        } else {
+            info("No Interstital was Loaded");
+            loadKelvoInterstitial();
+        }
+        RequestInterstitial();
+        info("Admob not Loaded");
+    } catch (const std::exception& e) {
+        error(e.what());
+    }
+}
+
+// --- banners --------------------------------------------------------------------------------
+
+void AdCalls::RequestBanner1() {
+    info("Banner Ad 1 Req");
+    if (bannerView1) bannerView1->destroy();  // a banner asked for again replaces the old one
+    bannerView1 = sdk_.mobileAds->createBanner(
+        Admob_Banner_Android1, _bannerType == AdSizes::SmartBanner ? BannerSize::smartBanner : BannerSize::banner,
+        _bannerPosition1);
+    bannerView1->load();
+}
+
+void AdCalls::RequestBanner2() {
+    info("Banner Ad 2 Req");
+    if (bannerView2) bannerView2->destroy();
+    bannerView2 = sdk_.mobileAds->createBanner(
+        Admob_Banner_Android2, _bannerType == AdSizes::SmartBanner ? BannerSize::smartBanner : BannerSize::banner,
+        _bannerPosition2);
+    bannerView2->load();
+}
+
+void AdCalls::RequestBigBanner() {
+    info("Big Banner Ad Req");
+    if (BigBannerView) BigBannerView->destroy();
+    isBigBannerLoaded = false;
+    BigBannerView =
+        sdk_.mobileAds->createBanner(Admob_Big_Banner_Android, BannerSize::mediumRectangle, AdPosition::bottomLeft);
+    int generation = ++bigBannerGeneration_;
+    BigBannerView->onLoaded(onGameThread<>([this, generation] {
+        if (generation != bigBannerGeneration_ || !BigBannerView) return;  // an older view, already replaced
+        info("Big Banner Ad Loaded");
+        BigBannerView->hide();
+        isBigBannerLoaded = true;
+    }));
+    BigBannerView->load();
+}
+
+void AdCalls::showBigBanner() {
+    if (isBigBannerLoaded && BigBannerView) BigBannerView->show();
+}
+
+void AdCalls::hideBigBanner() {
+    if (isBigBannerLoaded && BigBannerView) BigBannerView->hide();
+}
+
+void AdCalls::ShowBanner() {
+    if (!sdk_.complete()) return;
+    RequestBanner1();
+    if (TwoBanners) RequestBanner2();
+}
+
+void AdCalls::RemoveBanner() {
+    try {
+        if (bannerView1) {
+            bannerView1->destroy();
+            bannerView1.reset();
+        }
+        if (bannerView2) {
+            bannerView2->destroy();
+            bannerView2.reset();
+        }
+    } catch (const std::exception& e) {
+        error(e.what());
+    }
+}
+
+// --- rewarded -------------------------------------------------------------------------------
+
+void AdCalls::RequestRewardedAd() {
+    if (rewardedAd) {
+        rewardedAd->destroy();
+        rewardedAd.reset();
+        // Until the next one loads there is none to show; a request meanwhile falls back.
+        isRewardedAdLoaded = false;
+    }
+    info("Loading the rewarded ad.");
+    sdk_.mobileAds->loadRewarded(
+        Admob_Rewarded_Android,
+        onGameThread<std::shared_ptr<RewardedAd>, std::optional<AdError>>(
+            [this](std::shared_ptr<RewardedAd> ad, std::optional<AdError> err) {
+                if (err || !ad) {
+                    error("Rewarded ad failed to load an ad with error : " + (err ? err->message : "no ad"));
+                    isRewardedAdLoaded = false;
+                    return;
+                }
+                info("Rewarded ad loaded with response : " + ad->responseInfo());
+                if (rewardedAd && rewardedAd != ad) rewardedAd->destroy();
+                rewardedAd = ad;
+                isRewardedAdLoaded = true;
+                ad->onClosed(onGameThread<>([this] {
+                    RequestRewardedAd();
+                    info("Rewarded ad full screen content closed.");
+                }));
+            }));
+}
+
+void AdCalls::ShowRewardedAd(std::function<void()> Success, std::function<void()> Fail) {
+    if (!sdk_.complete()) {
+        if (Fail) Fail();
+        return;
+    }
+    successAction = std::move(Success);
+    failAction = std::move(Fail);
+    info("Adcall Show Rewarded Video Called");
+    try {
+        if (!isRewardedAdLoaded) {
+            if (sdk_.second->isInitialized()) {
+                info("Admob rewarded not loaded; showing the Kelvo rewarded placement");
+                sdk_.second->show(myRewPlacementId);
+            } else {
+                info("No rewarded ad loaded anywhere; calling the fail callback");
+                if (failAction) failAction();
+                RequestRewardedAd();
+            }
+            return;
+        }
+        if (rewardedAd && rewardedAd->canShow()) {
+            rewardedAd->show(onGameThread<Reward>([this](Reward) {
+                if (successAction) successAction();
+                info("Rewarded Ad Reward Given");
+            }));
+            info("Admob Can Show Rewarded true");
+        }
+    } catch (const std::exception& e) {
+        error(e.what());
+        error("Inside Show Rewarded Exception");
+    }
+}
+
+// --- app open -------------------------------------------------------------------------------
+
+void AdCalls::RequestAppOpenAd() {
+    if (appOpenAd) {
+        appOpenAd->destroy();
+        appOpenAd.reset();
+    }
+    info("Loading the app open ad.");
+    sdk_.mobileAds->loadAppOpen(
+        Admob_App_Open_ID1, ScreenOrientation::landscapeLeft,
+        onGameThread<std::shared_ptr<AppOpenAd>, std::optional<AdError>>(
+            [this](std::shared_ptr<AppOpenAd> ad, std::optional<AdError> err) {
+                if (err || !ad) {
+                    error("app open ad failed to load an ad with error : " + (err ? err->message : "no ad"));
+                    return;
+                }
+                info("App open ad loaded with response : " + ad->responseInfo());
+                if (appOpenAd && appOpenAd != ad) appOpenAd->destroy();
+                appOpenAd = ad;
+                ad->onClosed(onGameThread<>([this] {
+                    info("App open ad full screen content closed.");
+                    RequestAppOpenAd();
+                }));
+                ad->onFailedToShow(onGameThread<AdError>([this](AdError e) {
+                    error("App open ad failed to open full screen content with error : " + e.message);
+                }));
+            }));
+}
+
+bool AdCalls::IsAppOpenAdAvailable() const { return appOpenAd && appOpenAd->canShow(); }
+
+void AdCalls::ShowAppOpenAd() {
+    if (!sdk_.complete()) return;
+    if (IsAppOpenAdAvailable()) {
+        info("Showing app open ad.");
+        try {
+            appOpenAd->show();
+        } catch (const std::exception& e) {
+            error(e.what());
+        }
+        return;
+    }
+    error("App open ad is not ready yet.");
+    RequestAppOpenAd();
+}
+
+void AdCalls::OnAppStateChanged(AppState state) {
+    info("App State is " + std::string(appStateName(state)));
+    door_->post([this, state] {
+        if (state == AppState::foreground && IsAppOpenAdAvailable()) ShowAppOpenAd();
+    });
+}
+
+// --- inspector and privacy ------------------------------------------------------------------
+
+void AdCalls::OpenAdInspector() {
+    if (!sdk_.complete()) return;
+    info("Opening ad Inspector.");
+    sdk_.mobileAds->openAdInspector(onGameThread<std::optional<AdError>>([this](std::optional<AdError> e) {
+        if (e)
+            info("Ad Inspector failed to open with error: " + e->message);
+        else
+            info("Ad Inspector opened successfully.");
+    }));
+}
+
+void AdCalls::OpenPrivacyOptions() {
+    ConsentController* c = consent();
+    if (!c) {
+        error("Failed to show consent privacy form with error: no consent controller");
+        return;
+    }
+    c->ShowPrivacyOptionsForm([this](std::optional<std::string> e) {
+        if (e)
+            error("Failed to show consent privacy form with error: " + *e);
+        else
+            info("Privacy form opened successfully.");
+    });
+}
+
+// --- second network ---------------------------------------------------------------------------
+
+void AdCalls::setSecondNetworkConsent(bool consent) {
+    if (!sdk_.second) return;
+    SecondNetworkMetaData m;
+    m.category = "gdpr";
+    m.set("consent", consent);
+    sdk_.second->setMetaData(m);
+}
+
+void AdCalls::loadKelvoInterstitial() { sdk_.second->load(myIntPlacementId); }
+void AdCalls::loadKelvoRewarded() { sdk_.second->load(myRewPlacementId); }
+
+void AdCalls::onInitializationComplete() {
+    loadKelvoInterstitial();
+    loadKelvoRewarded();
+    info("Kelvo Ads initialization complete.");
+}
+
+void AdCalls::onInitializationFailed(const std::string& e, const std::string& message) {
+    info("Kelvo Ads initialization failed: " + e + " - " + message);
+}
+
+void AdCalls::onAdLoaded(const std::string& placement) { info("Kelvo ad loaded: " + placement); }
+
+void AdCalls::onAdFailedToLoad(const std::string& placement, const std::string& e, const std::string& message) {
+    info("Kelvo ad failed to load: " + placement + " - " + e + " - " + message);
+}
+
+void AdCalls::onShowStart(const std::string& placement) { info("Kelvo show started: " + placement); }
+
+void AdCalls::onShowClick(const std::string& placement) { info("Kelvo show clicked: " + placement); }
+
+void AdCalls::onShowFailure(const std::string& placement, const std::string& e, const std::string& message) {
+    info("Kelvo show failed: " + placement + " - " + e + " - " + message);
+}
+
+void AdCalls::onShowComplete(const std::string& placement, ShowCompletionState state) {
+    if (placement == myIntPlacementId) {
+        loadKelvoInterstitial();
+        info("Kelvo interstitial completed.");
+    }
+    if (placement == myRewPlacementId) {
+        // The reward is granted however the show ended, skipped included.
+        if (successAction) successAction();
+        loadKelvoRewarded();
+        info("Kelvo rewarded completed.");
+    }
+    info("Kelvo show complete: " + placement + " " + std::string(completionStateName(state)));
+}
+
+}  // namespace dy

@@ -1,0 +1,89 @@
+#include "consent_controller.h"
+
+#include "ads/sdk/ad_sdks.h"
+#include "runtime/sprite.h"
+
+namespace dy {
+
+namespace {
+std::optional<std::string> message(const std::optional<FormError>& e) {
+    if (!e) return std::nullopt;
+    return e->message;
+}
+}  // namespace
+
+ConsentSdk* ConsentController::sdk() const { return AdSdks::installed ? AdSdks::installed->consent : nullptr; }
+
+std::shared_ptr<GameThreadHandoff> ConsentController::door() {
+    if (!door_) door_ = GameThreadHandoff::open(rt().mainThread);
+    return door_;
+}
+
+void ConsentController::start() {
+    if (GameObject* p = rt().world.get(errorPopup)) p->setActive(false);
+}
+
+void ConsentController::onDestroy() {
+    if (door_) door_->close();
+}
+
+ConsentController::~ConsentController() {
+    if (door_) door_->close();
+}
+
+void ConsentController::showError(const std::string& text) {
+    if (GameObject* t = rt().world.get(errorText))
+        if (auto* mesh = t->get<TextMesh>()) mesh->text = text;
+    if (GameObject* p = rt().world.get(errorPopup)) p->setActive(true);
+}
+
+void ConsentController::GatherConsent(const RequestConfiguration& rc, Done done) {
+    ConsentSdk* s = sdk();
+    if (!s) {
+        done("no consent SDK in this build");
+        return;
+    }
+    ConsentRequestParameters p;
+    p.tagForUnderAgeOfConsent = rc.tagForUnderAgeOfConsent;
+    p.debugGeography = DebugGeography::disabled;
+    p.testDeviceIds = rc.testDeviceIds;
+    auto d = door();
+    s->requestConsentInfoUpdate(p, d->wrap<std::optional<FormError>>([this, s, done, d](std::optional<FormError> e) {
+        if (e) {
+            showError(e->message);
+            done(e->message);
+            return;
+        }
+        if (s->canRequestAds()) {
+            done(std::nullopt);
+            return;
+        }
+        s->loadAndShowConsentFormIfRequired(
+            d->wrap<std::optional<FormError>>([this, done](std::optional<FormError> e2) {
+                if (e2) showError(e2->message);
+                done(message(e2));
+            }));
+    }));
+}
+
+bool ConsentController::CanRequestAds() const {
+    ConsentSdk* s = sdk();
+    return s && s->canRequestAds();
+}
+
+ConsentStatus ConsentController::consentStatus() const {
+    ConsentSdk* s = sdk();
+    return s ? s->consentStatus() : ConsentStatus::unknown;
+}
+
+void ConsentController::ShowPrivacyOptionsForm(Done done) {
+    ConsentSdk* s = sdk();
+    if (!s) {
+        done("no consent SDK in this build");
+        return;
+    }
+    s->showPrivacyOptionsForm(
+        door()->wrap<std::optional<FormError>>([done](std::optional<FormError> e) { done(message(e)); }));
+}
+
+}  // namespace dy
