@@ -43,9 +43,9 @@ protected:
     }
     std::vector<std::string> spritesOf(int duck) {
         std::vector<std::string> out;
-        for (int i = 1; i <= 3; ++i) out.push_back("d" + std::to_string(3 * (duck - 1) + i));
-        for (int i = 1; i <= 3; ++i) out.push_back("dd" + std::to_string(3 * (duck - 1) + i));
-        for (int i = 1; i <= 6; ++i) out.push_back("w" + std::to_string(6 * (duck - 1) + i));
+        for (int i = 1; i <= 3; ++i) out.push_back(std::string("d") + std::to_string(3 * (duck - 1) + i));
+        for (int i = 1; i <= 3; ++i) out.push_back(std::string("dd") + std::to_string(3 * (duck - 1) + i));
+        for (int i = 1; i <= 6; ++i) out.push_back(std::string("w") + std::to_string(6 * (duck - 1) + i));
         return out;
     }
     bool carriesDrag(const std::string& tool) {

@@ -41,8 +41,11 @@ bool SimWorker::hasDue() const {
 void SimWorker::advanceTo(double now, bool settle) {
     std::unique_lock<std::mutex> lock(mutex_);
     now_ = std::max(now_, now);
-    wake_.notify_all();
-    if (!settle) return;
+    // Waking the worker only when something has come due keeps a frame with nothing to
+    // hand over cheap: no thread switch.
+    bool due = hasDue();
+    if (due) wake_.notify_all();
+    if (!settle || (!due && !busy_)) return;
     // The jobs are tiny (they hand a callback over); the bound only guards against a
     // callback that blocks, which must never freeze the game.
     idle_.wait_for(lock, std::chrono::milliseconds(250), [this] { return stopping_ || (!busy_ && !hasDue()); });

@@ -10,10 +10,10 @@ namespace dy {
 void scene2::start() {
     for (int d = 0; d < 3; ++d) {
         for (int i = 0; i < 3; ++i) {
-            ducks_[d].dirt[i] = "d" + std::to_string(3 * d + i + 1);
-            ducks_[d].foam[i] = "dd" + std::to_string(3 * d + i + 1);
+            ducks_[d].dirt[i] = std::string("d") + std::to_string(3 * d + i + 1);
+            ducks_[d].foam[i] = std::string("dd") + std::to_string(3 * d + i + 1);
         }
-        for (int i = 0; i < 6; ++i) ducks_[d].water[i] = "w" + std::to_string(6 * d + i + 1);
+        for (int i = 0; i < 6; ++i) ducks_[d].water[i] = std::string("w") + std::to_string(6 * d + i + 1);
     }
     // A layout that lacks a sprite would leave its stage unfinishable: say so once, here,
     // rather than on every frame's test.
