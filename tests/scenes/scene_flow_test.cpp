@@ -3,6 +3,7 @@
 
 #include "ads/ad_calls.h"
 #include "ads/sim/dialog_screen.h"
+#include "app/dump.h"
 #include "game/boot_screen.h"
 #include "game/intro_screen.h"
 #include "game/scene_list.h"
@@ -13,7 +14,7 @@ namespace {
 
 // The whole app as it starts, over the simulated ad network, through the command line's
 // own loop: a full-screen ad or the consent form holds the game still while it is up.
-class AppRun {
+class AppRun : public LogLines {
 public:
     explicit AppRun(const std::string& ads = "", bool online = true, bool autoplay = false) : autoplay_(autoplay) {
         GameManager::resetForTests();
@@ -26,7 +27,7 @@ public:
             EXPECT_EQ(parseSimConfig(ads, o.ads), std::nullopt);
         }
         app = std::make_unique<GameApp>(o, Platform{&renderer, &audio, nullptr, &services});
-        rt().log.addSink([this](const LogLine& l) { lines.push_back(l); });
+        listenTo(rt().log);
         EXPECT_TRUE(app->begin());
     }
     Runtime& rt() { return app->runtime(); }
@@ -45,37 +46,15 @@ public:
         while (rt().time() < t - 1e-9 && app->elapsed() < t + 120) step();
     }
     void untilLogged(const std::string& text, double maxGameTime) {
-        while (at(text) < 0 && rt().time() < maxGameTime && app->elapsed() < maxGameTime + 120) step();
+        while (timeOf(text) < 0 && rt().time() < maxGameTime && app->elapsed() < maxGameTime + 120) step();
     }
     SimScreen* shown() {
         auto s = app->ads().core().screens();
         return s.empty() ? nullptr : s.back();
     }
-    double at(const std::string& text, size_t nth = 0) const {
-        for (auto& l : lines)
-            if (l.text.find(text) != std::string::npos && nth-- == 0) return l.time;
-        return -1;
-    }
-    double last(const std::string& text) const {
-        double t = -1;
-        for (auto& l : lines)
-            if (l.text.find(text) != std::string::npos) t = l.time;
-        return t;
-    }
-    size_t count(const std::string& text) const {
-        size_t n = 0;
-        for (auto& l : lines) n += l.text.find(text) != std::string::npos;
-        return n;
-    }
-    std::vector<std::string> errors() const {
-        std::vector<std::string> out;
-        for (auto& l : lines)
-            if (l.level == LogLevel::error) out.push_back(l.text);
-        return out;
-    }
     // When the boot screen got its go-ahead: from the ad manager or from itself.
     double goAhead() const {
-        double m = at("step Loading.StartOpenAd (call)"), f = at("step Loading.FallbackGoAhead (delayed)");
+        double m = timeOf("step Loading.StartOpenAd (call)"), f = timeOf("step Loading.FallbackGoAhead (delayed)");
         return m >= 0 ? m : f;
     }
 
@@ -87,7 +66,6 @@ public:
     NullAudio audio;
     NullServices services;
     double real = 0;
-    std::vector<LogLine> lines;
     std::unique_ptr<GameApp> app;
 
 private:
@@ -118,20 +96,20 @@ TEST_P(Boot, ReachesTheMainMenuTenSecondsAfterItsGoAhead) {
     r.refuseConsent = c.refuse;
     r.until(20);
     ASSERT_EQ(r.rt().sceneNumber(), kMainMenu);
-    double goAhead = r.goAhead(), menu = r.at("load scene 12 \"mainmenu\"");
+    double goAhead = r.goAhead(), menu = r.timeOf("load scene 12 \"mainmenu\"");
     ASSERT_GE(goAhead, 0);
     if (c.managerGoesAhead) {
-        EXPECT_GE(r.at("step Loading.StartOpenAd (call)"), 0);
+        EXPECT_GE(r.timeOf("step Loading.StartOpenAd (call)"), 0);
         EXPECT_LT(goAhead, 2.0);  // consent and the network's start take a moment
     } else {
-        EXPECT_LT(r.at("step Loading.StartOpenAd (call)"), 0);
+        EXPECT_LT(r.timeOf("step Loading.StartOpenAd (call)"), 0);
         EXPECT_NEAR(goAhead, 6 + AppRun::kDt, 1e-6);
     }
     EXPECT_NEAR(menu - goAhead, 10, 1.5 * AppRun::kDt);
     // The app-open request 8 s after the go-ahead, once, whatever came later.
-    EXPECT_EQ(r.count("step Loading.ShowOpenAd (delayed)"), 1u);
-    EXPECT_NEAR(r.at("step Loading.ShowOpenAd (delayed)") - goAhead, 8, 1.5 * AppRun::kDt);
-    EXPECT_EQ(r.count("Google Mobile Ads gathering consent."), c.online ? 1u : 0u);
+    EXPECT_EQ(r.countOf("step Loading.ShowOpenAd (delayed)"), 1u);
+    EXPECT_NEAR(r.timeOf("step Loading.ShowOpenAd (delayed)") - goAhead, 8, 1.5 * AppRun::kDt);
+    EXPECT_EQ(r.countOf("Google Mobile Ads gathering consent."), c.online ? 1u : 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -150,7 +128,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Boot, OfflineTheMenuOpensTenSecondsAfterStartWithoutAConsentForm) {
     AppRun r("consent=required", false);
     r.until(11);
-    EXPECT_NEAR(r.at("load scene 12 \"mainmenu\""), 10 + AppRun::kDt, 1.5 * AppRun::kDt);
+    EXPECT_NEAR(r.timeOf("load scene 12 \"mainmenu\""), 10 + AppRun::kDt, 1.5 * AppRun::kDt);
     EXPECT_EQ(r.app->ads().consent().formsShown(), 0);
     EXPECT_EQ(r.heldSeconds, 0);
 }
@@ -165,6 +143,51 @@ struct CountingAds : AdManagerApi {
     void setSecondNetworkConsent(bool) override {}
     int openAds = 0;
 };
+
+TEST(BootScreenFallback, WithoutAGoAheadTheBootScreenGivesItselfOne) {
+    CountingAds ads;
+    AdManagerApi::instance = &ads;
+    Harness h;
+    h.load(kBootScreen);
+    h.run(6 + 8 + 0.1);
+    EXPECT_EQ(ads.openAds, 1);  // 8 s after its own go-ahead
+    h.run(2);
+    EXPECT_EQ(h.rt().sceneNumber(), kMainMenu);
+    EXPECT_NEAR(h.timeOf("load scene 12"), 6 + 10 + 1.0 / 60, 1.5 / 60);
+    AdManagerApi::instance = nullptr;
+}
+
+TEST(BootScreenFallback, AGoAheadInTimeMakesTheFallbackDoNothing) {
+    CountingAds ads;
+    AdManagerApi::instance = &ads;
+    Harness h;
+    h.load(kBootScreen);
+    h.run(1);
+    Loading::inScene(h.rt())->StartOpenAd();
+    h.run(10.1);
+    EXPECT_EQ(h.rt().sceneNumber(), kMainMenu);
+    EXPECT_EQ(ads.openAds, 1);
+    EXPECT_EQ(h.countOf("no go-ahead"), 0u);
+    AdManagerApi::instance = nullptr;
+}
+
+TEST(Dump, HoldsEveryObjectAndTheAppState) {
+    Harness h;
+    h.load(kScene1);
+    h.run(0.5);
+    nlohmann::json d = dumpState(h.rt());
+    EXPECT_EQ(d["scene"], kScene1);
+    EXPECT_EQ(d["GameManager"]["i_TruckColorNo"], 3);
+    EXPECT_EQ(d["GameManager"].size(), 68u);  // every field of the record
+    bool sawLeg = false;
+    for (auto& o : d["objects"]) {
+        if (o["name"] != "f1") continue;
+        sawLeg = true;
+        EXPECT_EQ(o["parent"], "duck1");
+        EXPECT_EQ(o["components"], nlohmann::json::array({"Sprite", "ButtonEffect2"}));
+    }
+    EXPECT_TRUE(sawLeg);
+}
 
 TEST(Boot, AGoAheadArrivingAfterTheBootScreenGaveItselfOneChangesNothing) {
     CountingAds ads;
@@ -199,11 +222,11 @@ TEST(Boot, TheConsentFormHoldsTheBootScreenUntilItIsAnswered) {
 TEST(Boot, TheAppOpenAdHoldsTheGameAndTheMenuLoadsTwoSecondsAfterItCloses) {
     AppRun r;
     r.until(20);
-    double shown = r.at("Showing app open ad."), closed = r.at("App open ad full screen content closed.");
+    double shown = r.timeOf("Showing app open ad."), closed = r.timeOf("App open ad full screen content closed.");
     ASSERT_GE(shown, 0);
     ASSERT_GE(closed, 0);
     EXPECT_GT(r.heldSeconds, 2.0);  // the parent waited for its close button
-    EXPECT_NEAR(r.at("load scene 12 \"mainmenu\"") - shown, 2, 2 * AppRun::kDt);
+    EXPECT_NEAR(r.timeOf("load scene 12 \"mainmenu\"") - shown, 2, 2 * AppRun::kDt);
     EXPECT_TRUE(r.errors().empty());
 }
 
@@ -260,12 +283,12 @@ TEST_P(LoadingScreenAds, LastsItsFourSecondsWhateverTheAdsDo) {
     r.rt().loadScene(kLoadingScreen);
     double heldBefore = r.heldSeconds;
     r.untilLogged("load scene 2 \"scene1\"", 30);
-    double start = r.at("load scene 1 \"loading\"");
+    double start = r.timeOf("load scene 1 \"loading\"");
     ASSERT_GE(start, 0);
-    EXPECT_NEAR(r.at("load scene 2 \"scene1\"") - start, 4.075 + AppRun::kDt, 1.5 * AppRun::kDt);
-    EXPECT_EQ(r.count("Interstitial ad1 full screen content closed."), c.interstitialShown ? 1u : 0u);
+    EXPECT_NEAR(r.timeOf("load scene 2 \"scene1\"") - start, 4.075 + AppRun::kDt, 1.5 * AppRun::kDt);
+    EXPECT_EQ(r.countOf("Interstitial ad1 full screen content closed."), c.interstitialShown ? 1u : 0u);
     EXPECT_EQ(r.heldSeconds - heldBefore > 2, c.interstitialShown);  // the game stood still under it
-    EXPECT_GE(r.last(c.line), start);
+    EXPECT_GE(r.lastTimeOf(c.line), start);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -313,11 +336,11 @@ TEST(Autoplay, ClosesTheConsentFormAndEveryAdAsAParentWouldAndPlaysOn) {
     AppRun r("consent=required", true, true);
     r.untilLogged("load scene 2 \"scene1\"", 40);
     EXPECT_EQ(r.app->ads().consent().formsShown(), 1);
-    EXPECT_EQ(r.count("Google Mobile Ads consent updated: Obtained"), 1u);
-    EXPECT_EQ(r.count("App open ad full screen content closed."), 1u);
-    EXPECT_EQ(r.count("Interstitial ad1 full screen content closed."), 1u);
-    EXPECT_GE(r.at("step mainmenu.play (tap)"), 0);
-    EXPECT_GE(r.at("load scene 2 \"scene1\""), 0);
+    EXPECT_EQ(r.countOf("Google Mobile Ads consent updated: Obtained"), 1u);
+    EXPECT_EQ(r.countOf("App open ad full screen content closed."), 1u);
+    EXPECT_EQ(r.countOf("Interstitial ad1 full screen content closed."), 1u);
+    EXPECT_GE(r.timeOf("step mainmenu.play (tap)"), 0);
+    EXPECT_GE(r.timeOf("load scene 2 \"scene1\""), 0);
     EXPECT_TRUE(r.errors().empty());
 }
 

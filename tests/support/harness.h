@@ -10,10 +10,11 @@
 #include "platform/headless/headless_platform.h"
 #include "runtime/runtime.h"
 #include "runtime/sprite.h"
+#include "support/log_lines.h"
 
 namespace dy::test {
 
-class Harness {
+class Harness : public LogLines {
 public:
     explicit Harness(bool online = true, double fps = 60) : dt_(1.0 / fps) {
         GameManager::resetForTests();
@@ -22,7 +23,7 @@ public:
         Options o;
         o.trace = true;
         app_ = std::make_unique<GameApp>(o, Platform{&renderer, &audio, nullptr, &services});
-        rt().log.addSink([this](const LogLine& l) { lines.push_back(l); });
+        listenTo(rt().log);
     }
 
     Runtime& rt() { return app_->runtime(); }
@@ -81,28 +82,9 @@ public:
     }
     float alpha(const std::string& name) { return obj(name).get<Sprite>()->color.a; }
 
-    // First time a log line containing `text` was written; -1 if never.
-    double timeOf(const std::string& text, size_t nth = 0) const {
-        for (auto& l : lines)
-            if (l.text.find(text) != std::string::npos && nth-- == 0) return l.time;
-        return -1;
-    }
-    size_t countOf(const std::string& text) const {
-        size_t n = 0;
-        for (auto& l : lines) n += l.text.find(text) != std::string::npos;
-        return n;
-    }
-    std::vector<std::string> errors() const {
-        std::vector<std::string> out;
-        for (auto& l : lines)
-            if (l.level == LogLevel::error) out.push_back(l.text);
-        return out;
-    }
-
     NullRenderer renderer;
     NullAudio audio;
     NullServices services;
-    std::vector<LogLine> lines;
 
 private:
     double dt_;
