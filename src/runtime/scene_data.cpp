@@ -372,12 +372,18 @@ void SceneLoader::buildObject(const json& raw, const std::string& path, GameObje
 
 void SceneLoader::loadJson(const json& doc, const std::string& label) {
     LoadContext ctx{label, dataDir_, &world_, {}};
+    struct AwakeAfterLoad {
+        World& w;
+        explicit AwakeAfterLoad(World& world) : w(world) { w.deferAwake(); }
+        ~AwakeAfterLoad() { w.dropDeferredAwake(); }  // a scene that failed to load wakes nothing
+    } awakeAfterLoad(world_);
     Fields top(doc, "", ctx);
     const json* objs = top.raw("objects");
     if (!objs || !objs->is_array()) top.fail("objects", "expected a list of objects");
     for (size_t i = 0; i < objs->size(); ++i) buildObject((*objs)[i], "objects[" + std::to_string(i) + "]", nullptr, ctx, 0);
     top.finish();
     for (auto& fn : ctx.late) fn();
+    world_.runDeferredAwake();
 }
 
 void SceneLoader::load(const std::string& rel) { loadJson(readJsonFile(dataDir_ + "/" + rel, rel), rel); }

@@ -187,7 +187,17 @@ void World::rename(GameObject& o, std::string name) {
 void World::registerComponent(Component& c) {
     c.id_ = nextComponentId_++;
     pendingStart_.push_back({c.object_->handle_, c.id_});
-    c.awake();
+    if (deferringAwake_) pendingAwake_.push_back({c.object_->handle_, c.id_});
+    else c.awake();
+}
+
+void World::runDeferredAwake() {
+    deferringAwake_ = false;
+    // awake() may add components (they wake at once) or destroy objects (theirs are skipped).
+    auto list = std::move(pendingAwake_);
+    pendingAwake_.clear();
+    for (auto& [h, id] : list)
+        if (Component* c = rt_.component(h, id)) rt_.guard(*c, "awake", [c] { c->awake(); });
 }
 
 void World::queueComponentDestroy(Component& c) {

@@ -43,6 +43,11 @@ public:
 
     // Runs start() of components added since the last call, in the order they were added.
     void startPending();
+    // While a scene is being built, awake() waits until every object of it exists and its
+    // references are resolved, so a controller can act on the objects it is handed.
+    void deferAwake() { deferringAwake_ = true; }
+    void runDeferredAwake();
+    void dropDeferredAwake() { deferringAwake_ = false, pendingAwake_.clear(); }
     void flushDestroyed();
     void discardScene();  // removes every object that is not persistent, at once
 
@@ -75,6 +80,8 @@ private:
     std::vector<uint32_t> freeSlots_;
     std::unordered_map<std::string, std::vector<ObjectHandle>, StringHash, std::equal_to<>> byName_;
     std::vector<std::pair<ObjectHandle, uint64_t>> pendingStart_;
+    std::vector<std::pair<ObjectHandle, uint64_t>> pendingAwake_;
+    bool deferringAwake_ = false;
     std::vector<ObjectHandle> pendingDestroy_;
     std::vector<std::pair<ObjectHandle, uint64_t>> pendingComponentDestroy_;
     uint64_t nextComponentId_ = 1;

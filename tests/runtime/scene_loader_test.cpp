@@ -29,6 +29,24 @@ public:
     ObjectHandle ref;
 };
 
+// Hides the object it is handed as soon as it wakes, as a controller does with objects it
+// shows only later; records what it could see at that moment.
+class HideOnWake : public Component {
+    DY_COMPONENT(HideOnWake)
+public:
+    ObjectHandle ref;
+    bool refResolved = false;
+    bool sawLaterObject = false;
+    int wakes = 0;
+    void awake() override {
+        ++wakes;
+        GameObject* o = rt().world.get(ref);
+        refResolved = o != nullptr;
+        sawLaterObject = rt().world.findAny("later") != nullptr;
+        if (o) o->setActive(false);
+    }
+};
+
 class SceneLoaderTest : public ::testing::Test {
 protected:
     SceneLoaderTest() : rt(Platform{nullptr, nullptr, nullptr, &svc}, DUCKYARD_DATA_DIR, reg, scenes, 1) {
@@ -37,6 +55,7 @@ protected:
             h.curve = f.ease("ease", h.curve);
             f.object("ref", h.ref);
         });
+        reg.add<HideOnWake>([](HideOnWake& h, Fields& f) { f.object("ref", h.ref); });
     }
     void load(const std::string& doc) { SceneLoader(rt.world, reg, DUCKYARD_DATA_DIR).loadJson(json::parse(doc), "test.json"); }
     GameObject& obj(const std::string& name) {
@@ -271,6 +290,32 @@ TEST_F(SceneLoaderTest, TwoPlacementsOfOneTemplateGiveTwoSeparateTrees) {
     EXPECT_EQ(obj("f2").parent(), &obj("duck2"));
     EXPECT_EQ(obj("duck1").localPosition, (Vec3{0, 0, 0}));
     EXPECT_EQ(obj("duck2").localPosition, (Vec3{3, 0, 0}));
+}
+
+TEST_F(SceneLoaderTest, AwakeRunsOnceTheWholeSceneExistsWithItsReferences) {
+    load(R"({"objects":[
+        {"name":"ctl","components":[{"type":"HideOnWake","ref":"holder"}]},
+        {"name":"holder","children":[{"name":"inner"}]},
+        {"name":"later"}]})");
+    auto* h = obj("ctl").get<HideOnWake>();
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(h->wakes, 1);
+    EXPECT_TRUE(h->refResolved);
+    EXPECT_TRUE(h->sawLaterObject);
+    // Hidden before anything started: what it holds cannot be found by name.
+    EXPECT_FALSE(h->started());
+    EXPECT_EQ(rt.world.find("inner"), nullptr);
+    EXPECT_NE(rt.world.findAny("inner"), nullptr);
+}
+
+TEST_F(SceneLoaderTest, ASceneThatFailsToLoadWakesNothing) {
+    EXPECT_THROW(load(R"({"objects":[{"name":"ctl","components":[{"type":"HideOnWake","ref":"nobody"}]}]})"),
+                 SceneDataError);
+    // The next document wakes at once again: the failed one left no deferral behind.
+    GameObject* o = rt.world.create("loose");
+    auto* h = o->add<HideOnWake>();
+    EXPECT_EQ(h->wakes, 1);  // it woke on add, with nothing to hide
+    EXPECT_TRUE(o->activeSelf());
 }
 
 TEST_F(SceneLoaderTest, EveryShippedSceneFileLoads) {
