@@ -10,12 +10,12 @@
 #include "intro_screen.h"
 #include "loading_screen.h"
 #include "main_menu.h"
+#include "scenes/mini1/mini1.h"
 #include "scenes/scene1/scene1.h"
 #include "scenes/scene2/scene2.h"
 #include "scenes/scene2/tool_triggers.h"
 #include "scenes/scene3/scene3.h"
 #include "scenes/scene3/sky_follower.h"
-#include "scenes/mini1/mini1.h"
 
 namespace dy {
 
