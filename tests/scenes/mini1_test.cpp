@@ -112,7 +112,9 @@ TEST_F(Mini1, NineNestsComeOneAtATimeAndTheCameraPansAfterEachBox) {
             std::string pan = numbered("CameraMove", n.box);
             EXPECT_NEAR(camFirstMoved - at(pan), 0.7, kSlack);
             EXPECT_NEAR(at(nestStep, 0) - at(pan), 2.7, kSlack);
-            if (n.box > 1) EXPECT_NEAR(at(pan) - at(numbered("Nest", n.box - 1), 3), 1.0, kSlack);
+            if (n.box > 1) {
+                EXPECT_NEAR(at(pan) - at(numbered("Nest", n.box - 1), 3), 1.0, kSlack);
+            }
         }
         EXPECT_FLOAT_EQ(at3("Main Camera").x, cameraX(n.box));
         EXPECT_NEAR(at(addDrag, k) - at(nestStep, k), 0.75, kSlack);
