@@ -56,6 +56,12 @@ Vec2 workPoint(const Runtime& rt, const GameObject& o) {
     return tapPoint(o);
 }
 
+// A sprite shown faintly, as a grab shows the outline of where the piece belongs.
+bool faint(const GameObject& o) {
+    auto* s = o.get<Sprite>();
+    return s && s->color.a > 0.05f && s->color.a < 0.5f && o.activeInHierarchy();
+}
+
 const GameObject* guideArrow(const Runtime& rt) {
     const GameObject* a = rt.world.find("Arrow");
     auto* s = a ? a->get<Sprite>() : nullptr;
@@ -64,8 +70,8 @@ const GameObject* guideArrow(const Runtime& rt) {
 
 }  // namespace
 
-// One lap over the things under the guide arrow: each sprite that can be touched, left to
-// right on one row and back on the next, as a child scrubs.
+// One lap over the things under the guide arrow: each sprite that can be touched, and each
+// faint outline of a place, left to right on one row and back on the next, as a child scrubs.
 void StoryBot::nextLap(Runtime& rt) {
     lap_.clear();
     lapIndex_ = 0;
@@ -76,7 +82,8 @@ void StoryBot::nextLap(Runtime& rt) {
     rt.world.forEachObject([&](GameObject& o) {
         if (&o == held || o.parent() == held || !o.activeInHierarchy()) return;
         auto* c = o.get<BoxCollider>();
-        if (!c || !c->enabled || c->isTrigger || !o.get<Sprite>()) return;
+        bool touchable = c && c->enabled && !c->isTrigger && o.get<Sprite>();
+        if (!touchable && !faint(o)) return;
         Vec3 p = o.position();
         if (std::abs(p.x - a.x) < 1.8f && p.y < a.y && p.y > a.y - 3.2f) lap_.push_back({p.x, p.y});
     });

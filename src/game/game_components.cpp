@@ -10,6 +10,7 @@
 #include "intro_screen.h"
 #include "loading_screen.h"
 #include "main_menu.h"
+#include "scenes/mini1/mini1.h"
 #include "scenes/scene1/scene1.h"
 #include "scenes/scene2/scene2.h"
 #include "scenes/scene2/tool_triggers.h"
@@ -47,6 +48,7 @@ void registerGameComponents(ComponentRegistry& reg) {
         c.dayOnly = f.flag("dayOnly", c.dayOnly);
         if (!f.has("sky")) f.fail("sky", "missing");
     });
+    reg.add<mini1>();
 
     reg.add<ButtonEffect>();
     reg.add<ButtonEffect2>();

@@ -19,7 +19,7 @@ constexpr std::array<Row, 14> kScenes{{
     {kScene2, "scene2", "scenes/scene2.json"},
     {kScene3, "scene3", "scenes/scene3.json"},
     {kScene4, "scene4", ""},
-    {kMiniGame, "mini1", ""},
+    {kMiniGame, "mini1", "scenes/mini1.json"},
     {kScene5, "scene5", ""},
     {kScene6, "scene6", ""},
     {kScene7, "scene7", ""},
