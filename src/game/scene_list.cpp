@@ -18,7 +18,7 @@ constexpr std::array<Row, 14> kScenes{{
     {kScene1, "scene1", "scenes/scene1.json"},
     {kScene2, "scene2", "scenes/scene2.json"},
     {kScene3, "scene3", "scenes/scene3.json"},
-    {kScene4, "scene4", ""},
+    {kScene4, "scene4", "scenes/scene4.json"},
     {kMiniGame, "mini1", "scenes/mini1.json"},
     {kScene5, "scene5", ""},
     {kScene6, "scene6", ""},
