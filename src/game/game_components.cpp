@@ -15,6 +15,7 @@
 #include "scenes/scene2/tool_triggers.h"
 #include "scenes/scene3/scene3.h"
 #include "scenes/scene3/sky_follower.h"
+#include "scenes/scene5/scene5.h"
 
 namespace dy {
 
@@ -47,6 +48,7 @@ void registerGameComponents(ComponentRegistry& reg) {
         c.dayOnly = f.flag("dayOnly", c.dayOnly);
         if (!f.has("sky")) f.fail("sky", "missing");
     });
+    reg.add<scene5>();
 
     reg.add<ButtonEffect>();
     reg.add<ButtonEffect2>();
