@@ -18,6 +18,7 @@
 #include "scenes/scene3/sky_follower.h"
 #include "scenes/scene4/packet_collider.h"
 #include "scenes/scene4/scene4.h"
+#include "scenes/scene5/scene5.h"
 
 namespace dy {
 
@@ -61,6 +62,7 @@ void registerGameComponents(ComponentRegistry& reg) {
     });
     reg.add<PacketCollider>();
     reg.add<mini1>();
+    reg.add<scene5>();
 
     reg.add<ButtonEffect>();
     reg.add<ButtonEffect2>();

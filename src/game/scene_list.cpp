@@ -20,7 +20,7 @@ constexpr std::array<Row, 14> kScenes{{
     {kScene3, "scene3", "scenes/scene3.json"},
     {kScene4, "scene4", "scenes/scene4.json"},
     {kMiniGame, "mini1", "scenes/mini1.json"},
-    {kScene5, "scene5", ""},
+    {kScene5, "scene5", "scenes/scene5.json"},
     {kScene6, "scene6", ""},
     {kScene7, "scene7", ""},
     {kScene8, "scene8", ""},
