@@ -34,9 +34,9 @@ struct StoryRun : LogLines {
     std::unique_ptr<GameApp> app;
 };
 
-TEST(Story, TheBotPlaysFromTheBootScreenThroughTheDuckHouse) {
+TEST(Story, TheBotPlaysFromTheBootScreenThroughTheNestBoxes) {
     StoryRun r;
-    while (r.timeOf("scene 5 is not built yet") < 0 && r.app->runtime().time() < 260) r.until(r.app->runtime().time() + 1);
+    while (r.timeOf("scene 8 is not built yet") < 0 && r.app->runtime().time() < 420) r.until(r.app->runtime().time() + 1);
     // Each milestone in order, at the times the screens and the trap scene give.
     std::vector<std::pair<std::string, double>> milestones = {
         {"load scene 0 \"boot\"", 0},
@@ -67,7 +67,29 @@ TEST(Story, TheBotPlaysFromTheBootScreenThroughTheDuckHouse) {
         {"step scene3.Day (delayed)", 150.0},
         {" Next Button Comes in the Scene 3 ... Duck House wala ", 170.0},
         {"step scene3.play (tap)", 170.0},
-        {"scene 5 is not built yet; going to the main menu", 174.0},
+        {"load scene 5 \"scene4\"", 209.0},
+        // Three plates filled, then the window and the three ducks tapped.
+        {"step scene4.Rotate1 (call)", 212.0},
+        {"step scene4.SeedShow (delayed)", 214.0},
+        {"step scene4.PacketOut (delayed)", 226.0},
+        {"step scene4.WindowBtn1 (tap)", 230.0},
+        {"step scene4.DuckButton3 (tap)", 248.0},
+        {" Feeding ", 257.0},
+        {" Next Button Comes in the Scene 4 ... Feeding ", 259.0},
+        {"step scene4.play (tap)", 262.0},
+        {"load scene 6 \"mini1\"", 266.0},
+        {"step mini1.addDrag1 (tween)", 270.0},
+        {"step mini1.CameraMove2 (delayed)", 277.0},
+        {"step mini1.CameraMove3 (delayed)", 288.0},
+        {" Next Button Comes in the Mini Game 1 ... Make the Nest ", 298.0},
+        {"step mini1.play (tap)", 300.0},
+        {"load scene 7 \"scene5\"", 305.0},
+        {"step scene5.WindowBtn1 (tap)", 309.0},
+        {"step scene5.DuckButton1 (tap)", 312.0},
+        {"step scene5.WindowBack3 (tween)", 343.0},
+        {" Next Buttom Comes in the Scene 5 ... ", 345.0},
+        {"step scene5.play (tap)", 347.0},
+        {"scene 8 is not built yet; going to the main menu", 351.0},
     };
     double last = -1;
     for (auto& [text, notBefore] : milestones) {
@@ -83,11 +105,16 @@ TEST(Story, TheBotPlaysFromTheBootScreenThroughTheDuckHouse) {
     size_t errors = 0;
     for (auto& l : r.lines) errors += l.level == LogLevel::error;
     EXPECT_EQ(errors, 1u);  // only the scene that is not built yet
+    // Every tool, plate, nest and box had its turn, and only one.
+    auto runs = [&](const std::string& line) {
+        return std::count_if(r.lines.begin(), r.lines.end(), [&](const LogLine& l) { return l.text == line; });
+    };
+    EXPECT_EQ(runs("step scene4.Rotate1 (call)"), 3);
+    for (const char* step : {"Nest1", "Nest2", "Nest3"}) EXPECT_EQ(runs("step mini1." + std::string(step) + " (call)"), 3) << step;
+    for (const char* step : {"WindowBack1", "WindowBack2", "WindowBack3"})
+        EXPECT_EQ(runs("step scene5." + std::string(step) + " (tween)"), 1) << step;
     for (const char* step : {"ShowerOut1", "SoapOut", "ShowerOut2", "DryerOut"})
-        EXPECT_EQ(std::count_if(r.lines.begin(), r.lines.end(),
-                                [&](const LogLine& l) { return l.text == "step scene2." + std::string(step) + " (delayed)"; }),
-                  3)
-            << step;
+        EXPECT_EQ(runs("step scene2." + std::string(step) + " (delayed)"), 3) << step;
 }
 
 }  // namespace

@@ -1,0 +1,90 @@
+// Every story scene as the story bot plays it, seen through the child's eyes: whatever the
+// finger goes down on lies wholly in view, art included, and is big enough to hit.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "bot/story_bot.h"
+#include "components/drag/drag_family.h"
+#include "game/scene_list.h"
+#include "support/framing.h"
+#include "support/harness.h"
+
+namespace dy::test {
+namespace {
+
+bool takesTheFinger(const GameObject& o) {
+    if (!o.activeInHierarchy() || o.screenSpace()) return false;
+    auto* c = o.get<BoxCollider>();
+    if (!c || !c->enabled || c->is2D) return false;
+    if (auto* t = o.get<TapButton>(); t && t->enabled) return true;
+    for (auto& comp : o.components())
+        if (!comp->destroyed() && dynamic_cast<const DragComponent*>(comp.get())) return true;
+    return false;
+}
+
+// The topmost object under a world point that a tap or a grab would reach.
+GameObject* under(Runtime& rt, Vec2 p) {
+    GameObject* best = nullptr;
+    rt.world.forEachObject([&](GameObject& o) {
+        if (!takesTheFinger(o)) return;
+        auto* c = o.get<BoxCollider>();
+        Vec2 local = o.worldTransform().inverse().apply(p);
+        if (std::abs(local.x - c->offset.x) > c->size.x / 2 || std::abs(local.y - c->offset.y) > c->size.y / 2) return;
+        auto order = [](const GameObject& g) {
+            auto* s = g.get<Sprite>();
+            return s ? s->order : 0;
+        };
+        if (!best || order(o) > order(*best)) best = &o;
+    });
+    return best;
+}
+
+struct Framed {
+    int scene;
+    const char* name;
+    double limit;  // game seconds the bot needs to reach the next button, with room to spare
+};
+
+class Framing : public ::testing::TestWithParam<Framed> {};
+
+TEST_P(Framing, WhatTheChildTouchesIsWhollyInViewAndBigEnough) {
+    const Framed& f = GetParam();
+    Harness h;
+    h.load(f.scene);
+    StoryBot bot;
+    std::vector<std::string> touched;
+    const double end = h.rt().time() + f.limit;
+    while (h.rt().sceneNumber() == f.scene && h.rt().time() < end) {
+        InputFrame in;
+        bot.feed(h.rt(), in);
+        for (const PointerEvent& e : in.pointer) {
+            if (e.action == PointerAction::down) {
+                if (GameObject* o = under(h.rt(), {e.x, e.y})) {
+                    touched.push_back(o->name());
+                    SCOPED_TRACE(o->name() + " at " + std::to_string(h.rt().time()) + " s");
+                    for (const std::string& cut : cutOffParts(h.rt(), *o)) ADD_FAILURE() << "cut off: " << cut;
+                    Vec2 area = tapArea(*o);
+                    EXPECT_GE(area.x, 0.8f - 1e-4f);
+                    EXPECT_GE(area.y, 0.8f - 1e-4f);
+                }
+                h.down(e.x, e.y);
+            } else if (e.action == PointerAction::up) {
+                h.up(e.x, e.y);
+            } else {
+                h.move(e.x, e.y);
+            }
+        }
+        h.frame();
+    }
+    EXPECT_NE(h.rt().sceneNumber(), f.scene) << "the bot never left " << f.name;
+    EXPECT_TRUE(!touched.empty() && touched.back() == "next") << "the scene did not end on its next button";
+    EXPECT_TRUE(h.errors().empty()) << h.errors().front();
+}
+
+INSTANTIATE_TEST_SUITE_P(StoryScenes, Framing,
+                         ::testing::Values(Framed{kScene4, "scene4", 90}, Framed{kMiniGame, "mini1", 60}, Framed{kScene5, "scene5", 70}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace dy::test

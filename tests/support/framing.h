@@ -1,0 +1,85 @@
+#pragma once
+// What a child can see of an object: the boxes of its shown sprites (its own and its
+// children's) against the camera's 9.6 x 5.4 view, and how big a target its collider makes.
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "runtime/runtime.h"
+#include "runtime/sprite.h"
+#include "runtime/view.h"
+
+namespace dy::test {
+
+struct Box2 {
+    float minX = 1e9f, minY = 1e9f, maxX = -1e9f, maxY = -1e9f;
+    void add(Vec2 p) {
+        minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+    }
+};
+
+inline Box2 spriteBox(const GameObject& o, const Sprite& s) {
+    // The pivot is the point of the picture on the object, measured from its top-left.
+    float l = -s.pivot.x * s.size.x, r = (1 - s.pivot.x) * s.size.x;
+    float b = -(1 - s.pivot.y) * s.size.y, t = s.pivot.y * s.size.y;
+    Affine w = o.worldTransform();
+    Box2 box;
+    for (Vec2 c : {Vec2{l, b}, Vec2{r, b}, Vec2{l, t}, Vec2{r, t}}) box.add(w.apply(c));
+    return box;
+}
+
+// One line for every shown sprite of the object's tree that reaches past the view's edge
+// by more than `slack` units; empty when all of it is in view.
+inline std::vector<std::string> cutOffParts(const Runtime& rt, const GameObject& o, float slack = 0.001f) {
+    std::vector<std::string> out;
+    Vec2 cam = rt.view().camera;
+    const float hw = View::kWidth / 2, hh = View::kHeight / 2;
+    auto visit = [&](auto& self, const GameObject& g) -> void {
+        if (!g.activeInHierarchy()) return;
+        if (auto* s = g.get<Sprite>(); s && s->color.a > 0.01f) {
+            Box2 b = spriteBox(g, *s);
+            if (b.minX < cam.x - hw - slack || b.maxX > cam.x + hw + slack || b.minY < cam.y - hh - slack ||
+                b.maxY > cam.y + hh + slack) {
+                char buf[200];
+                std::snprintf(buf, sizeof buf, "%s: x %.2f..%.2f, y %.2f..%.2f (view x %.2f..%.2f, y %.2f..%.2f)",
+                              g.name().c_str(), b.minX, b.maxX, b.minY, b.maxY, cam.x - hw, cam.x + hw, cam.y - hh,
+                              cam.y + hh);
+                out.push_back(buf);
+            }
+        }
+        for (ObjectHandle h : g.children())
+            if (const GameObject* c = rt.world.get(h)) self(self, *c);
+    };
+    visit(visit, o);
+    return out;
+}
+
+// The collider's extent in world units, after the object's scale.
+inline Vec2 tapArea(const GameObject& o) {
+    auto* c = o.get<BoxCollider>();
+    if (!c) return {0, 0};
+    Vec2 s = o.worldTransform().scale();
+    return {std::abs(c->size.x * s.x), std::abs(c->size.y * s.y)};
+}
+
+// Whether any part of the object's shown art can be seen.
+inline bool anyPartInView(const Runtime& rt, const GameObject& o) {
+    Vec2 cam = rt.view().camera;
+    const float hw = View::kWidth / 2, hh = View::kHeight / 2;
+    bool seen = false;
+    auto visit = [&](auto& self, const GameObject& g) -> void {
+        if (!g.activeInHierarchy()) return;
+        if (auto* s = g.get<Sprite>(); s && s->color.a > 0.01f) {
+            Box2 b = spriteBox(g, *s);
+            seen = seen || (b.maxX > cam.x - hw && b.minX < cam.x + hw && b.maxY > cam.y - hh && b.minY < cam.y + hh);
+        }
+        for (ObjectHandle h : g.children())
+            if (const GameObject* c = rt.world.get(h)) self(self, *c);
+    };
+    visit(visit, o);
+    return seen;
+}
+
+}  // namespace dy::test
