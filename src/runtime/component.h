@@ -33,6 +33,9 @@ public:
     virtual void onDestroy() {}
     // Lets the per-frame loop skip components that do no per-frame work.
     virtual bool wantsUpdate() const { return false; }
+    // Starts after the other components that start in the same frame (scene controllers:
+    // their start routine acts on the scene as its components have set it up).
+    virtual bool startsLast() const { return false; }
 
     GameObject& gameObject() const { return *object_; }
     Runtime& rt() const;

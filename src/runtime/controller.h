@@ -22,6 +22,8 @@ public:
         return t;
     }
 
+    bool startsLast() const override { return true; }
+
     void after(double seconds, std::string step) const;
     void lockOrientation() const;
 };

@@ -215,20 +215,26 @@ void World::destroy(GameObject& o) {
 }
 
 void World::startPending() {
-    // start() may add components; those start in the same pass, after the others.
-    for (size_t i = 0; i < pendingStart_.size(); ++i) {
-        auto [h, id] = pendingStart_[i];
-        GameObject* o = get(h);
-        if (!o) continue;
-        for (size_t k = 0; k < o->components_.size(); ++k) {
-            Component* c = o->components_[k].get();
-            if (c->id_ != id) continue;
-            if (!c->destroyed_ && !c->started_) {
-                c->started_ = true;
-                rt_.guard(*c, "start", [c] { c->start(); });
-            }
-            break;
+    // start() may add components; those start in the same pass, after the others. Those
+    // that start last wait until everything else queued before them has started.
+    std::vector<Component*> last;
+    auto startOne = [&](Component* c) {
+        c->started_ = true;
+        rt_.guard(*c, "start", [c] { c->start(); });
+    };
+    size_t i = 0;
+    while (i < pendingStart_.size()) {
+        for (; i < pendingStart_.size(); ++i) {
+            auto [h, id] = pendingStart_[i];
+            Component* c = rt_.component(h, id);
+            if (!c || c->started_) continue;
+            if (c->startsLast()) last.push_back(c);
+            else startOne(c);
         }
+        // Held by pointer only until here: nothing is freed before the end of the frame.
+        for (Component* c : last)
+            if (!c->destroyed_ && !c->started_) startOne(c);
+        last.clear();
     }
     pendingStart_.clear();
 }

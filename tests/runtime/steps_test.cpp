@@ -146,6 +146,33 @@ INSTANTIATE_TEST_SUITE_P(
                   {{"B", 0.25}, {"C", 0.25}, {"A", 0.25}}}),
     [](const ::testing::TestParamInfo<DelayCase>& i) { return std::string(i.param.name); });
 
+// A controller that notes when its start routine runs, and what it finds started by then.
+class Opener : public Controller {
+    DY_COMPONENT(Opener)
+public:
+    DY_STEPS(Opener, {"A", &Opener::A})
+    void A() {}
+    void start() override {
+        if (journal) journal->push_back({"controller start", rt().time()});
+    }
+    Journal* journal = nullptr;
+};
+
+TEST_F(RuntimeSteps, AControllerStartsAfterTheComponentsThatStartWithIt) {
+    // Listed first, as a scene file lists it, and still started after the effects whose
+    // tweens its start routine pauses.
+    GameObject* scene = rt.world.create("opener");
+    auto* opener = scene->add<Opener>();
+    opener->journal = &journal;
+    for (const char* name : {"leg1", "leg2"}) rt.world.create(name)->add<Probe>()->journal = &journal;
+    rt.frame(kDt, {});
+    std::vector<std::string> firstFrame;
+    for (auto& j : journal)
+        if (j.first != "update") firstFrame.push_back(j.first);
+    EXPECT_EQ(firstFrame, (std::vector<std::string>{"start", "start", "controller start"}));
+    EXPECT_TRUE(opener->started());
+}
+
 TEST_F(RuntimeSteps, ZeroSecondsRunsOnceAndNoLaterThanTheNextFrame) {
     runUntil(0.5);
     double t = rt.time();

@@ -17,8 +17,7 @@ void scene5::start() {
         disarm(box.window);
         disarm(box.duck);
     }
-    // The legs' swing was started by their effects, which start before this controller
-    // because the layout lists the controller last.
+    // The legs' effects have started their swing by now: controllers start last.
     for (const Box& box : kBoxes) walkLegs(box, false);
     after(1, "CameraMove1");
 }
