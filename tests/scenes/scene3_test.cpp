@@ -20,7 +20,7 @@ protected:
         h.tap("window1");
         for (int n = 1; n <= 3; ++n) {
             waitFor("DuckBtnTrue", n - 1);
-            h.tap("duck" + std::to_string(n));
+            h.tap(numbered("duck", n));
         }
         waitFor("WindowBack");
     }
@@ -60,7 +60,7 @@ TEST_F(Scene3, DucksWalkAtOneSpeedAndStopBesideTheMarker) {
     h.tap("window1");
     for (int n = 1; n <= 3; ++n) {
         SCOPED_TRACE(n);
-        std::string duck = "duck" + std::to_string(n);
+        std::string duck = numbered("duck", n);
         Vec3 from = h.obj(duck).position();
         waitFor("DuckBtnTrue", n - 1);
         double walkUp = at("DuckBtnTrue", n - 1) - at("DuckIn", n - 1);
@@ -68,14 +68,14 @@ TEST_F(Scene3, DucksWalkAtOneSpeedAndStopBesideTheMarker) {
         EXPECT_TRUE(h.armed(duck));
         EXPECT_EQ(h.alpha("Arrow2"), 1.f);
         // Waiting: the legs stand still.
-        float leg = h.obj("f" + std::to_string(n)).localEuler.z;
+        float leg = h.obj(numbered("f", n)).localEuler.z;
         h.run(0.5);
-        EXPECT_EQ(h.obj("f" + std::to_string(n)).localEuler.z, leg);
+        EXPECT_EQ(h.obj(numbered("f", n)).localEuler.z, leg);
         h.tap(duck);
         waitFor("DuckIn", n);
         double leg1 = at("DuckMove2", n - 1) - at("DuckMove1", n - 1);
         double leg2 = at("DuckMove3", n - 1) - at("DuckMove2", n - 1);
-        EXPECT_NEAR(at("DuckMove1", n - 1) - at(("DuckButton" + std::to_string(n)).c_str()), 1.0, 1.5 / 60);
+        EXPECT_NEAR(at("DuckMove1", n - 1) - at((numbered("DuckButton", n)).c_str()), 1.0, 1.5 / 60);
         EXPECT_NEAR(leg1, std::hypot(-1.56 + 2.63, -1.7275 + 2.3132) / 0.9, 1.5 / 60);
         EXPECT_NEAR(leg2, std::hypot(-0.74 + 1.56, -0.27 + 1.7275) / 0.9, 1.5 / 60);
         Vec3 end = h.obj(duck).position();

@@ -22,7 +22,7 @@ protected:
     Scene4() : SceneWalk("scene4", kScene4) {}
 
     Vec3 pos(const std::string& name) { return h.obj(name).position(); }
-    Vec3 plate(int n) { return h.obj("plate" + std::to_string(n)).localPosition; }
+    Vec3 plate(int n) { return h.obj(numbered("plate", n)).localPosition; }
     bool colliderOn(const std::string& name) { return h.obj(name).get<BoxCollider>()->enabled; }
     bool held() { return h.obj("packet").get<s4_Drag1>() != nullptr; }
 
@@ -61,7 +61,7 @@ protected:
         h.tap("window1");
         for (int n = 1; n <= 3; ++n) {
             waitFor("DuckBtnTrue", n - 1);
-            h.tap("duck" + std::to_string(n));
+            h.tap(numbered("duck", n));
         }
         waitFor("WindowBack");
     }
@@ -73,7 +73,7 @@ TEST_F(Scene4, EachPlateFillsOnItsGapsAndTheCameraPansWhenThePacketHasLeft) {
         waitFor("addDrag1", n - 1);
         h.frame();
         EXPECT_EQ(GameManager::Instance().PacketCounter, n);
-        for (int m = 1; m <= 3; ++m) EXPECT_EQ(colliderOn("plate" + std::to_string(m)), m == n) << m;
+        for (int m = 1; m <= 3; ++m) EXPECT_EQ(colliderOn(numbered("plate", m)), m == n) << m;
         EXPECT_NEAR(pos("packet").x, kHomeX, 1e-4);
         EXPECT_NEAR(pos("packet").y, kHomeY, 1e-4);
         EXPECT_EQ(h.alpha("Arrow3"), 1.f);
@@ -85,7 +85,7 @@ TEST_F(Scene4, EachPlateFillsOnItsGapsAndTheCameraPansWhenThePacketHasLeft) {
         // Snapped beside the plate, let go of by the finger, both arrows gone.
         EXPECT_NEAR(h.obj("packet").localPosition.x, p.x + 0.5f, 1e-5);
         EXPECT_NEAR(h.obj("packet").localPosition.y, p.y + 0.5f, 1e-5);
-        EXPECT_FALSE(colliderOn("plate" + std::to_string(n)));
+        EXPECT_FALSE(colliderOn(numbered("plate", n)));
         EXPECT_FALSE(held());
         EXPECT_EQ(h.alpha("Arrow3"), 0.f);
         EXPECT_EQ(h.alpha("Arrow"), 0.f);
@@ -93,7 +93,7 @@ TEST_F(Scene4, EachPlateFillsOnItsGapsAndTheCameraPansWhenThePacketHasLeft) {
         h.frame();
         EXPECT_NEAR(h.obj("packet").localPosition.x, p.x + 0.5f, 1e-5);
 
-        std::string seed = "seed" + std::to_string(n);
+        std::string seed = numbered("seed", n);
         waitFor("SeedShow", n - 1);
         double snap = at("Rotate1", n - 1);
         EXPECT_NEAR(at("SeedMove", n - 1) - snap, 0.8, kFrame);
@@ -107,7 +107,7 @@ TEST_F(Scene4, EachPlateFillsOnItsGapsAndTheCameraPansWhenThePacketHasLeft) {
         EXPECT_NEAR(h.obj("packet").localEuler.z, 0.f, 1e-4);
     }
     EXPECT_EQ(GameManager::Instance().PacketCounter, 0);
-    for (int m = 1; m <= 3; ++m) EXPECT_FALSE(colliderOn("plate" + std::to_string(m)));
+    for (int m = 1; m <= 3; ++m) EXPECT_FALSE(colliderOn(numbered("plate", m)));
     waitFor("WindowBtnTrue");
     EXPECT_NEAR(at("PacketOut") - at("PacketIn", 3), 1.0, kFrame);
     EXPECT_NEAR(at("CameraMove1") - at("PacketOut"), 0.5, kFrame);
@@ -195,7 +195,7 @@ TEST_F(Scene4, DucksComeOutOneByOneAndWalkToTheirPlates) {
     EXPECT_NEAR(pos("window1").y, open.y, 1e-4);
     for (int n = 1; n <= 3; ++n) {
         SCOPED_TRACE(n);
-        std::string duck = "duck" + std::to_string(n), leg = "f" + std::to_string(n);
+        std::string duck = numbered("duck", n), leg = numbered("f", n);
         Vec3 from = pos(duck);
         waitFor("DuckBtnTrue", n - 1);
         EXPECT_NEAR(at("DuckBtnTrue", n - 1) - at("DuckIn", n - 1), std::hypot(-5.32 - from.x, -1.984 - from.y) / 0.9,
@@ -209,7 +209,7 @@ TEST_F(Scene4, DucksComeOutOneByOneAndWalkToTheirPlates) {
         EXPECT_FALSE(h.armed(duck));
         EXPECT_EQ(h.alpha("Arrow2"), 0.f);
         waitFor("DuckIn", n);
-        EXPECT_NEAR(at("DuckMove3", n - 1) - at("DuckButton" + std::to_string(n)), 1.0, kFrame);
+        EXPECT_NEAR(at("DuckMove3", n - 1) - at(numbered("DuckButton", n)), 1.0, kFrame);
         EXPECT_NEAR(at("DuckIn", n) - at("DuckMove3", n - 1), 3.0, kFrame);
         Vec3 p = plate(n);
         EXPECT_NEAR(pos(duck).x, p.x - 0.85f, 1e-4);
@@ -228,12 +228,12 @@ TEST_F(Scene4, PeckingDucksReplaceTheWalkersAndTheSeedsAreStillGoingAtStep20) {
     EXPECT_NEAR(pos("window1").y, -0.2604f, 1e-4);
     for (int n = 1; n <= 3; ++n) {
         SCOPED_TRACE(n);
-        EXPECT_NE(h.rt().world.find("dduck" + std::to_string(n)), nullptr);
-        EXPECT_EQ(h.rt().world.find("duck" + std::to_string(n)), nullptr);
+        EXPECT_NE(h.rt().world.find(numbered("dduck", n)), nullptr);
+        EXPECT_EQ(h.rt().world.find(numbered("duck", n)), nullptr);
         // The pecking duck stands where the walking one stopped.
         Vec3 p = plate(n);
-        EXPECT_NEAR(pos("dw" + std::to_string(n)).x, p.x - 0.85f, 1e-4);
-        EXPECT_NEAR(pos("dw" + std::to_string(n)).y, p.y + 0.3f, 1e-4);
+        EXPECT_NEAR(pos(numbered("dw", n)).x, p.x - 0.85f, 1e-4);
+        EXPECT_NEAR(pos(numbered("dw", n)).y, p.y + 0.3f, 1e-4);
     }
     waitFor("Step20");
     EXPECT_NEAR(at("Feed") - at("CameraMove2"), 0.7 + 2.0, kFrame);
@@ -244,7 +244,7 @@ TEST_F(Scene4, PeckingDucksReplaceTheWalkersAndTheSeedsAreStillGoingAtStep20) {
     EXPECT_NEAR(h.timeOf(" Feeding ") - t0, at("Feed"), 1e-9);
     EXPECT_NEAR(pos("Main Camera").x, 4.8f, 1e-4);
     for (int n = 1; n <= 3; ++n) {
-        float s = h.obj("seed" + std::to_string(n)).localScale.x;
+        float s = h.obj(numbered("seed", n)).localScale.x;
         EXPECT_NEAR(s, 0.75f, 0.01f) << n;  // a quarter of the 8 s shrink
     }
     // Pecking swings down to the plate and back, the third duck a little deeper.

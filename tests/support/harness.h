@@ -3,6 +3,7 @@
 // a null renderer, sounds that last as long as their files, and a log kept in memory.
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/game_app.h"
@@ -13,6 +14,9 @@
 #include "support/log_lines.h"
 
 namespace dy::test {
+
+// "duck" + 2 = "duck2"; built from a string, as GCC 12 mis-warns about a literal + std::to_string.
+inline std::string numbered(std::string_view prefix, int n) { return std::string(prefix) + std::to_string(n); }
 
 class Harness : public LogLines {
 public:
