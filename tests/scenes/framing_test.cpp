@@ -1,8 +1,11 @@
 // Every story scene as the story bot plays it, seen through the child's eyes: whatever the
-// finger goes down on lies wholly in view, art included, and is big enough to hit.
+// finger goes down on lies wholly in view, art included, and is big enough to hit; what waits
+// off screen for its turn cannot be seen until it moves in.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "bot/story_bot.h"
 #include "components/drag/drag_family.h"
@@ -44,6 +47,7 @@ struct Framed {
     int scene;
     const char* name;
     double limit;  // game seconds the bot needs to reach the next button, with room to spare
+    std::vector<std::string> parked;  // wait out of view until they first move in
 };
 
 class Framing : public ::testing::TestWithParam<Framed> {};
@@ -54,8 +58,16 @@ TEST_P(Framing, WhatTheChildTouchesIsWhollyInViewAndBigEnough) {
     h.load(f.scene);
     StoryBot bot;
     std::vector<std::string> touched;
+    std::vector<std::string> waiting = f.parked;
     const double end = h.rt().time() + f.limit;
     while (h.rt().sceneNumber() == f.scene && h.rt().time() < end) {
+        std::erase_if(waiting, [&](const std::string& name) {
+            GameObject& o = h.obj(name);
+            if (h.rt().tweens.hasRunning(o.handle(), TweenKind::move)) return true;  // on its way in
+            if (!anyPartInView(h.rt(), o)) return false;
+            ADD_FAILURE() << name << " shows while parked, at " << h.rt().time() << " s";
+            return true;  // once is enough
+        });
         InputFrame in;
         bot.feed(h.rt(), in);
         for (const PointerEvent& e : in.pointer) {
@@ -83,7 +95,11 @@ TEST_P(Framing, WhatTheChildTouchesIsWhollyInViewAndBigEnough) {
 }
 
 INSTANTIATE_TEST_SUITE_P(StoryScenes, Framing,
-                         ::testing::Values(Framed{kScene4, "scene4", 90}, Framed{kMiniGame, "mini1", 60}, Framed{kScene5, "scene5", 70}),
+                         ::testing::Values(Framed{kScene4, "scene4", 90, {"packet", "next"}},
+                                           Framed{kMiniGame, "mini1", 60,
+                                                  {"nest1", "nest2", "nest3", "nest21", "nest22", "nest23", "nest31",
+                                                   "nest32", "nest33", "next"}},
+                                           Framed{kScene5, "scene5", 70, {"next"}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
