@@ -144,6 +144,15 @@ GameObject* StoryBot::choose(Runtime& rt) const {
         });
     });
     if (best) return best;
+    // With no arrow shown, a child reaches for what wiggles to be picked up: the leftmost
+    // swinging draggable thing in sight.
+    rt.world.forEachObject([&](GameObject& t) {
+        if (!draggable(t) || t.screenSpace() || !onScreen(rt, t)) return;
+        if (rt.tweens.hasRunning(t.handle(), TweenKind::move) || !rt.tweens.hasRunning(t.handle(), TweenKind::rotate)) return;
+        Vec2 p = tapPoint(t);
+        if (!best || p.x < tapPoint(*best).x) best = &t;
+    });
+    if (best) return best;
     // Buttons a child presses without a hint: the menu's play button and "next".
     for (const char* name : {"play", "next"}) {
         GameObject* o = rt.world.find(name);

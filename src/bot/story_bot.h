@@ -12,7 +12,8 @@ class Runtime;
 class GameObject;
 
 // Plays as a child would: waits until a hint arrow is shown, then taps the armed target
-// under it, or grabs the draggable thing under it and rubs it over whatever the guide arrow
+// under it, or grabs the draggable thing under it (with no arrow shown, the thing that
+// swings to be picked up) and rubs it over whatever the guide arrow
 // then points at (things to touch, and the faint outline of where the piece goes) until the
 // game takes it; taps the menu's play button once it can be
 // pressed and "next" once it has landed. It looks only at what is on screen, never at a

@@ -19,6 +19,7 @@
 #include "scenes/scene4/packet_collider.h"
 #include "scenes/scene4/scene4.h"
 #include "scenes/scene5/scene5.h"
+#include "scenes/scene8/scene8.h"
 
 namespace dy {
 
@@ -63,6 +64,13 @@ void registerGameComponents(ComponentRegistry& reg) {
     reg.add<PacketCollider>();
     reg.add<mini1>();
     reg.add<scene5>();
+    reg.add<scene8>([](scene8& c, Fields& f) {
+        const std::pair<const char*, ObjectHandle*> readouts[] = {{"days", &c.days}, {"tempp", &c.tempp}, {"hum", &c.hum}};
+        for (const auto& [key, ref] : readouts) {
+            f.object(key, *ref);
+            if (!f.has(key)) f.fail(key, "missing");
+        }
+    });
 
     reg.add<ButtonEffect>();
     reg.add<ButtonEffect2>();

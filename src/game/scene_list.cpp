@@ -23,7 +23,7 @@ constexpr std::array<Row, 14> kScenes{{
     {kScene5, "scene5", "scenes/scene5.json"},
     {kScene6, "scene6", ""},
     {kScene7, "scene7", ""},
-    {kScene8, "scene8", ""},
+    {kScene8, "scene8", "scenes/scene8.json"},
     {kScene9, "scene9", ""},
     {kMainMenu, "mainmenu", "scenes/mainmenu.json"},
     {kIntro, "intro", "scenes/intro.json"},
