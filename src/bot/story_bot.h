@@ -14,8 +14,9 @@ class GameObject;
 // Plays as a child would: waits until a hint arrow is shown, then taps the armed target
 // under it, or grabs the draggable thing under it and rubs it over whatever the guide arrow
 // then points at (things to touch, and the faint outline of where the piece goes) until the
-// game takes it; taps the menu's play button once it can be
-// pressed and "next" once it has landed. It looks only at what is on screen, never at a
+// game takes it; with no hint arrow shown, picks up what looks broken (a cracked egg) once
+// it is wholly in sight and takes it under the guide arrow; taps the menu's play button once
+// it can be pressed and "next" once it has landed. It looks only at what is on screen, never at a
 // scene's steps.
 class StoryBot {
 public:
