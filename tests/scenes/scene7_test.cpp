@@ -268,8 +268,10 @@ TEST_F(Scene7, EachDamagedEggCheersOnceByItsCountAndTheSeventhStopsTheBelt) {
         ASSERT_EQ(sounds.size(), 1u);
         EXPECT_NE(sounds[0].find(std::string("/") + kCheers[k - 1].sound + ".wav"), std::string::npos) << sounds[0];
         EXPECT_EQ(bursts, std::vector<std::string>{kCheers[k - 1].burst});
-        if (k < 7) EXPECT_EQ(GameManager::Instance().LeftCount, k);
-        EXPECT_EQ(at("Step20"), k < 7 ? -1 : at("Step20"));
+        if (k < 7) {
+            EXPECT_EQ(GameManager::Instance().LeftCount, k);
+        }
+        EXPECT_EQ(ran("Step20"), k == 7);  // only the seventh ends the sorting
     }
     ASSERT_TRUE(ran("Step20"));
     EXPECT_EQ(h.countOf(" Damage  And Balti  Collision  "), 7u);
