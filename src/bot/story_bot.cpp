@@ -6,6 +6,7 @@
 #include "components/drag/drag_family.h"
 #include "runtime/runtime.h"
 #include "runtime/sprite.h"
+#include "runtime/view.h"
 
 namespace dy {
 
@@ -60,6 +61,28 @@ Vec2 workPoint(const Runtime& rt, const GameObject& o) {
 bool faint(const GameObject& o) {
     auto* s = o.get<Sprite>();
     return s && s->color.a > 0.05f && s->color.a < 0.5f && o.activeInHierarchy();
+}
+
+// The whole picture of the object lies inside the camera's view, not just its centre.
+bool whollyInView(const Runtime& rt, const GameObject& o) {
+    auto* s = o.get<Sprite>();
+    if (!s) return onScreen(rt, o);
+    Vec2 cam = rt.view().camera;
+    const float hw = View::kWidth / 2, hh = View::kHeight / 2;
+    float l = -s->pivot.x * s->size.x, r = (1 - s->pivot.x) * s->size.x;
+    float b = -(1 - s->pivot.y) * s->size.y, t = s->pivot.y * s->size.y;
+    Affine w = o.worldTransform();
+    for (Vec2 c : {Vec2{l, b}, Vec2{r, b}, Vec2{l, t}, Vec2{r, t}}) {
+        Vec2 p = w.apply(c);
+        if (p.x < cam.x - hw || p.x > cam.x + hw || p.y < cam.y - hh || p.y > cam.y + hh) return false;
+    }
+    return true;
+}
+
+// Our pictures of broken things say so in their file names ("egg_cracked.svg").
+bool looksDamaged(const GameObject& o) {
+    auto* s = o.get<Sprite>();
+    return s && s->color.a > 0.5f && s->image.find("cracked") != std::string::npos;
 }
 
 const GameObject* guideArrow(const Runtime& rt) {
@@ -131,8 +154,10 @@ GameObject* StoryBot::choose(Runtime& rt) const {
     // The thing to tap or grab nearest below a shown hint arrow, among what the child can see.
     GameObject* best = nullptr;
     float bestD = 1e9f;
+    bool hinted = false;
     rt.world.forEachObject([&](GameObject& arrow) {
         if (!isHintArrow(arrow)) return;
+        hinted = true;
         Vec3 a = arrow.position();
         rt.world.forEachObject([&](GameObject& t) {
             if (!(armed(t) || draggable(t)) || t.screenSpace() || !onScreen(rt, t)) return;
@@ -144,6 +169,20 @@ GameObject* StoryBot::choose(Runtime& rt) const {
         });
     });
     if (best) return best;
+    // Without a hint, a child sorts out what looks broken: a damaged thing it can pick up,
+    // once all of it is in sight. It keeps to the one it has been eyeing while that lasts,
+    // else takes the one nearest the middle of the view.
+    if (!hinted) {
+        Vec2 mid = rt.view().camera;
+        rt.world.forEachObject([&](GameObject& t) {
+            if (!draggable(t) || t.screenSpace() || !looksDamaged(t) || !whollyInView(rt, t)) return;
+            Vec2 p = tapPoint(t);
+            float d = std::abs(p.x - mid.x);
+            if (t.name() + "@" + std::to_string(rt.sceneNumber()) == seen_) d = -1;
+            if (d < bestD) bestD = d, best = &t;
+        });
+        if (best) return best;
+    }
     // With no arrow shown, a child reaches for what wiggles to be picked up: the leftmost
     // swinging draggable thing in sight.
     rt.world.forEachObject([&](GameObject& t) {

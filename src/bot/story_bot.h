@@ -12,12 +12,12 @@ class Runtime;
 class GameObject;
 
 // Plays as a child would: waits until a hint arrow is shown, then taps the armed target
-// under it, or grabs the draggable thing under it (with no arrow shown, the thing that
-// swings to be picked up) and rubs it over whatever the guide arrow
+// under it, or grabs the draggable thing under it and rubs it over whatever the guide arrow
 // then points at (things to touch, and the faint outline of where the piece goes) until the
-// game takes it; taps the menu's play button once it can be
-// pressed and "next" once it has landed. It looks only at what is on screen, never at a
-// scene's steps.
+// game takes it. With no hint to follow it picks up what looks broken (a cracked egg) once
+// it is wholly in sight, or else what swings to be picked up, and takes it under the guide
+// arrow. It taps the menu's play button once it can be pressed and "next" once it has
+// landed. It looks only at what is on screen, never at a scene's steps.
 class StoryBot {
 public:
     void feed(Runtime& rt, InputFrame& in);

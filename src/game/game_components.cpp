@@ -19,6 +19,8 @@
 #include "scenes/scene4/packet_collider.h"
 #include "scenes/scene4/scene4.h"
 #include "scenes/scene5/scene5.h"
+#include "scenes/scene7/balti_collider.h"
+#include "scenes/scene7/scene7.h"
 #include "scenes/scene8/scene8.h"
 
 namespace dy {
@@ -64,6 +66,8 @@ void registerGameComponents(ComponentRegistry& reg) {
     reg.add<PacketCollider>();
     reg.add<mini1>();
     reg.add<scene5>();
+    reg.add<scene7>();
+    reg.add<BaltiCollider>();
     reg.add<scene8>([](scene8& c, Fields& f) {
         const std::pair<const char*, ObjectHandle*> readouts[] = {{"days", &c.days}, {"tempp", &c.tempp}, {"hum", &c.hum}};
         for (const auto& [key, ref] : readouts) {

@@ -22,7 +22,7 @@ constexpr std::array<Row, 14> kScenes{{
     {kMiniGame, "mini1", "scenes/mini1.json"},
     {kScene5, "scene5", "scenes/scene5.json"},
     {kScene6, "scene6", ""},
-    {kScene7, "scene7", ""},
+    {kScene7, "scene7", "scenes/scene7.json"},
     {kScene8, "scene8", "scenes/scene8.json"},
     {kScene9, "scene9", ""},
     {kMainMenu, "mainmenu", "scenes/mainmenu.json"},
