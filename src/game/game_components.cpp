@@ -19,6 +19,8 @@
 #include "scenes/scene4/packet_collider.h"
 #include "scenes/scene4/scene4.h"
 #include "scenes/scene5/scene5.h"
+#include "scenes/scene6/basket_collider.h"
+#include "scenes/scene6/scene6.h"
 
 namespace dy {
 
@@ -63,6 +65,8 @@ void registerGameComponents(ComponentRegistry& reg) {
     reg.add<PacketCollider>();
     reg.add<mini1>();
     reg.add<scene5>();
+    reg.add<scene6>();
+    reg.add<BasketCollider>();
 
     reg.add<ButtonEffect>();
     reg.add<ButtonEffect2>();
