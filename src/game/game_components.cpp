@@ -19,6 +19,8 @@
 #include "scenes/scene4/packet_collider.h"
 #include "scenes/scene4/scene4.h"
 #include "scenes/scene5/scene5.h"
+#include "scenes/scene6/basket_collider.h"
+#include "scenes/scene6/scene6.h"
 #include "scenes/scene7/balti_collider.h"
 #include "scenes/scene7/scene7.h"
 #include "scenes/scene8/scene8.h"
@@ -66,6 +68,8 @@ void registerGameComponents(ComponentRegistry& reg) {
     reg.add<PacketCollider>();
     reg.add<mini1>();
     reg.add<scene5>();
+    reg.add<scene6>();
+    reg.add<BasketCollider>();
     reg.add<scene7>();
     reg.add<BaltiCollider>();
     reg.add<scene8>([](scene8& c, Fields& f) {

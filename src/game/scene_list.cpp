@@ -21,7 +21,7 @@ constexpr std::array<Row, 14> kScenes{{
     {kScene4, "scene4", "scenes/scene4.json"},
     {kMiniGame, "mini1", "scenes/mini1.json"},
     {kScene5, "scene5", "scenes/scene5.json"},
-    {kScene6, "scene6", ""},
+    {kScene6, "scene6", "scenes/scene6.json"},
     {kScene7, "scene7", "scenes/scene7.json"},
     {kScene8, "scene8", "scenes/scene8.json"},
     {kScene9, "scene9", ""},

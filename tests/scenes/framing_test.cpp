@@ -100,6 +100,7 @@ INSTANTIATE_TEST_SUITE_P(StoryScenes, Framing,
                                                   {"nest1", "nest2", "nest3", "nest21", "nest22", "nest23", "nest31",
                                                    "nest32", "nest33", "next"}},
                                            Framed{kScene5, "scene5", 70, {"next"}},
+                                           Framed{kScene6, "scene6", 80, {"basket", "next"}},
                                            Framed{kScene7, "scene7", 60, {"bar3", "next"}},
                                            Framed{kScene8, "scene8", 70, {"basket", "next"}}),
                          [](const auto& info) { return std::string(info.param.name); });

@@ -236,9 +236,10 @@ TEST_F(Scene5, TheNextButtonLeadsToSceneSixThroughTheLoadingScreen) {
     EXPECT_EQ(GameManager::Instance().sceneNumber, kScene6);
     EXPECT_EQ(h.rt().sceneNumber(), kLoadingScreen);
     EXPECT_TRUE(h.errors().empty());
-    // The loading screen then goes for scene 6, which has no layout yet.
+    // The loading screen then goes on to Scene 6.
     h.run(4.2);
-    EXPECT_EQ(h.countOf("scene " + std::to_string(kScene6) + " is not built yet"), 1u);
+    EXPECT_EQ(h.rt().sceneNumber(), kScene6);
+    EXPECT_TRUE(h.errors().empty());
 }
 
 }  // namespace

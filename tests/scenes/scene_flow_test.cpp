@@ -346,12 +346,12 @@ TEST(Autoplay, ClosesTheConsentFormAndEveryAdAsAParentWouldAndPlaysOn) {
 
 TEST(SceneFlow, ANumberNotBuiltYetLogsAndReturnsToTheMenu) {
     Harness h;
-    GameManager::Instance().sceneNumber = kScene6;
+    GameManager::Instance().sceneNumber = kScene9;
     h.load(kLoadingScreen);
     h.run(4.2);
     EXPECT_EQ(h.rt().sceneNumber(), kMainMenu);
     ASSERT_EQ(h.errors().size(), 1u);
-    EXPECT_EQ(h.errors()[0], "scene 8 is not built yet; going to the main menu");
+    EXPECT_EQ(h.errors()[0], "scene 11 is not built yet; going to the main menu");
 }
 
 TEST(SceneFlow, BrokenSceneDataIsOneClearErrorAndTheMenuInstead) {
