@@ -330,9 +330,10 @@ TEST_F(Scene6, TheNextButtonLeadsToSceneSevenAndAReplayStartsAfresh) {
     EXPECT_EQ(gm().sceneNumber, kScene7);
     EXPECT_EQ(h.rt().sceneNumber(), kLoadingScreen);
     EXPECT_TRUE(h.errors().empty());
-    // The loading screen then goes for Scene 7, which has no layout yet.
+    // The loading screen then goes on to Scene 7.
     h.run(4.2);
-    EXPECT_EQ(h.countOf("scene " + std::to_string(kScene7) + " is not built yet"), 1u);
+    EXPECT_EQ(h.rt().sceneNumber(), kScene7);
+    EXPECT_TRUE(h.errors().empty());
 
     // Played again, the first egg in the basket is the first of its pair again.
     h.load(kScene6);

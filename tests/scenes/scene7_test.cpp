@@ -297,15 +297,8 @@ TEST_F(Scene7, EachDamagedEggCheersOnceByItsCountAndTheSeventhStopsTheBelt) {
     EXPECT_EQ(GameManager::Instance().sceneNumber, kScene8);
     EXPECT_EQ(h.rt().sceneNumber(), kLoadingScreen);
     h.run(4.2);
-    // Until Scene 8 is built the loading screen says so and goes to the main menu.
-    bool built = !SceneList().byNumber(kScene8)->file.empty();
-    if (built) {
-        EXPECT_EQ(h.rt().sceneNumber(), kScene8);
-        EXPECT_TRUE(h.errors().empty());
-    } else {
-        EXPECT_EQ(h.rt().sceneNumber(), kMainMenu);
-        EXPECT_EQ(h.errors(), std::vector<std::string>{"scene 10 is not built yet; going to the main menu"});
-    }
+    EXPECT_EQ(h.rt().sceneNumber(), kScene8);
+    EXPECT_TRUE(h.errors().empty());
 }
 
 TEST_F(Scene7, AReplayStartsTheCountAfresh) {

@@ -34,9 +34,9 @@ struct StoryRun : LogLines {
     std::unique_ptr<GameApp> app;
 };
 
-TEST(Story, TheBotPlaysFromTheBootScreenThroughTheNestBoxes) {
+TEST(Story, TheBotPlaysFromTheBootScreenThroughTheIncubator) {
     StoryRun r;
-    while (r.timeOf("scene 8 is not built yet") < 0 && r.app->runtime().time() < 420) r.until(r.app->runtime().time() + 1);
+    while (r.timeOf("scene 11 is not built yet") < 0 && r.app->runtime().time() < 560) r.until(r.app->runtime().time() + 1);
     // Each milestone in order, at the times the screens and the trap scene give.
     std::vector<std::pair<std::string, double>> milestones = {
         {"load scene 0 \"boot\"", 0},
@@ -89,7 +89,32 @@ TEST(Story, TheBotPlaysFromTheBootScreenThroughTheNestBoxes) {
         {"step scene5.WindowBack3 (tween)", 343.0},
         {" Next Buttom Comes in the Scene 5 ... ", 345.0},
         {"step scene5.play (tap)", 347.0},
-        {"scene 8 is not built yet; going to the main menu", 351.0},
+        {"load scene 8 \"scene6\"", 352.0},
+        // The ducks leave their boxes, then the six eggs go into the basket two by two.
+        {"step scene6.DuckButton1 (tap)", 357.0},
+        {"step scene6.DuckButton3 (tap)", 381.0},
+        {" Collect Eggs  ", 388.0},
+        {"step scene6.CameraMove5 (call)", 394.0},
+        {"step scene6.CameraMove6 (call)", 399.0},
+        {"step scene6.Step20 (call)", 405.0},
+        {" Next Button Comes in the scene 6 .... Eggs Lay ", 405.0},
+        {"step scene6.play (tap)", 408.0},
+        {"load scene 9 \"scene7\"", 412.0},
+        // Seven damaged eggs picked off the belt.
+        {"step scene7.AddDrag (delayed)", 416.0},
+        {" Damage  And Balti  Collision  ", 417.0},
+        {"step scene7.Step20 (call)", 428.0},
+        {"step scene7.play (tap)", 431.0},
+        {"load scene 10 \"scene8\"", 435.0},
+        // Five eggs into the incubator, 21 days, five chicks into the basket.
+        {"step scene8.LidButton (tap)", 437.0},
+        {"step scene8.LidUp (call)", 448.0},
+        {"step scene8.BrokenShow (delayed)", 462.0},
+        {"Chick 1 debug", 464.0},
+        {"step scene8.BasketOut (call)", 471.0},
+        {" Next Button Comes in the Scene 8 ...  Incubator ", 473.0},
+        {"step scene8.play (tap)", 476.0},
+        {"scene 11 is not built yet; going to the main menu", 480.0},
     };
     double last = -1;
     for (auto& [text, notBefore] : milestones) {
@@ -105,7 +130,7 @@ TEST(Story, TheBotPlaysFromTheBootScreenThroughTheNestBoxes) {
     size_t errors = 0;
     for (auto& l : r.lines) errors += l.level == LogLevel::error;
     EXPECT_EQ(errors, 1u);  // only the scene that is not built yet
-    // Every tool, plate, nest and box had its turn, and only one.
+    // Every tool, plate, nest, box, egg and chick had its turn, and only one.
     auto runs = [&](const std::string& line) {
         return std::count_if(r.lines.begin(), r.lines.end(), [&](const LogLine& l) { return l.text == line; });
     };
@@ -113,6 +138,10 @@ TEST(Story, TheBotPlaysFromTheBootScreenThroughTheNestBoxes) {
     for (const char* step : {"Nest1", "Nest2", "Nest3"}) EXPECT_EQ(runs("step mini1." + std::string(step) + " (call)"), 3) << step;
     for (const char* step : {"WindowBack1", "WindowBack2", "WindowBack3"})
         EXPECT_EQ(runs("step scene5." + std::string(step) + " (tween)"), 1) << step;
+    EXPECT_EQ(runs(" Basket  And Egg  Collision "), 6);
+    EXPECT_EQ(runs(" Damage  And Balti  Collision  "), 7);
+    EXPECT_EQ(runs("step scene8.LidUp (call)"), 1);
+    EXPECT_EQ(runs("step scene8.BasketOut (call)"), 1);
     for (const char* step : {"ShowerOut1", "SoapOut", "ShowerOut2", "DryerOut"})
         EXPECT_EQ(runs("step scene2." + std::string(step) + " (delayed)"), 3) << step;
 }
