@@ -1,5 +1,6 @@
 #include "command_line.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -43,7 +44,8 @@ std::optional<std::string> timedFile(const std::string& arg, bool timeRequired, 
 const char* usageText() {
     return "usage: duckyard [--headless] [--scene N|NAME] [--seconds T] [--fps F] [--seed S] [--offline]\n"
            "                [--script FILE] [--autoplay] [--shot FILE@T]... [--dump FILE[@T]]...\n"
-           "                [--log FILE] [--trace] [--data DIR] [--size WxH] [--ads NAME=VALUE,...]\n";
+           "                [--log FILE] [--trace] [--data DIR] [--size WxH] [--ads NAME=VALUE,...]\n"
+           "                [--ends replay|home,...] [--laps N]\n";
 }
 
 std::optional<std::string> parseCommandLine(const std::vector<std::string>& args, Options& o) {
@@ -61,7 +63,8 @@ std::optional<std::string> parseCommandLine(const std::vector<std::string>& args
         else if (a == "--trace") o.trace = true;
         else if (a == "--help" || a == "-h") o.help = true;
         else if (a == "--scene" || a == "--seconds" || a == "--fps" || a == "--seed" || a == "--script" ||
-                 a == "--shot" || a == "--dump" || a == "--log" || a == "--data" || a == "--size" || a == "--ads") {
+                 a == "--shot" || a == "--dump" || a == "--log" || a == "--data" || a == "--size" || a == "--ads" ||
+                 a == "--ends" || a == "--laps") {
             if (!value(v)) return a + " needs a value";
             if (a == "--scene") {
                 if (v.empty()) return "--scene needs a number or a name";
@@ -80,6 +83,20 @@ std::optional<std::string> parseCommandLine(const std::vector<std::string>& args
                 o.seed = static_cast<uint32_t>(s);
             } else if (a == "--ads") {
                 if (auto err = parseSimConfig(v, o.ads)) return "--ads: " + *err;
+            } else if (a == "--ends") {
+                o.endings.clear();
+                size_t from = 0;
+                while (from <= v.size()) {
+                    size_t comma = std::min(v.find(',', from), v.size());
+                    std::string end = v.substr(from, comma - from);
+                    if (end != "replay" && end != "home") return "--ends: expected replay or home, got \"" + end + "\"";
+                    o.endings.push_back(end);
+                    from = comma + 1;
+                }
+            } else if (a == "--laps") {
+                long long n;
+                if (!toInt(v, n) || n < 1 || n > 100000) return "--laps: expected a whole number from 1, got " + v;
+                o.laps = static_cast<int>(n);
             } else if (a == "--script") o.script = v;
             else if (a == "--log") o.logFile = v;
             else if (a == "--data") o.dataDir = v;

@@ -28,6 +28,8 @@ struct Options {
     std::string dataDir;
     int width = 1280, height = 720;
     SimConfig ads;  // how the simulated ad network behaves
+    std::vector<std::string> endings{"replay", "home"};  // the bot's picks at the story's end
+    int laps = 0;  // end the run after this many stories played to their end buttons; 0: no limit
     bool help = false;
 };
 

@@ -1,19 +1,42 @@
 #include "game_app.h"
 
+#include <chrono>
 #include <cstdio>
+#include <fstream>
 #include <iostream>
+#include <unistd.h>
 
 #include "app/dump.h"
 #include "game/game_components.h"
+#include "runtime/sprite.h"
 
 namespace dy {
 
 std::string GameApp::defaultDataDir() { return DUCKYARD_DATA_DIR; }
 
+namespace {
+
+// Resident memory of this process in kB, where the system tells it; 0 elsewhere.
+long residentKb() {
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0, resident = 0;
+    if (!(statm >> pages >> resident)) return 0;
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+double wallSeconds() {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
 GameApp::GameApp(const Options& o, Platform p) : opt_(o) {
     registerGameComponents(registry_);
     rt_ = std::make_unique<Runtime>(p, o.dataDir.empty() ? defaultDataDir() : o.dataDir, registry_, scenes_, o.seed);
     rt_->log.trace = o.trace;
+    bot_.endings = o.endings;
+    wallStart_ = wallSeconds();
     ads_ = std::make_unique<SimAdNetwork>(*rt_, o.ads, o.seed);
     AdSdks::installed = &ads_->sdks();
     if (!o.logFile.empty()) {
@@ -120,8 +143,27 @@ bool GameApp::step(double dt, InputFrame in, bool quitRequested) {
     rt_->frame(dt, in);
     takeShots();
     writeTimedDumps();
+    countLaps();
+    if (opt_.laps && lapsDone_ >= opt_.laps) return false;
     if (opt_.seconds && rt_->time() + 1e-9 >= *opt_.seconds) return false;
     return true;
+}
+
+// A lap is one story played to its end buttons; each is logged with what it cost, so a long
+// run shows whether anything grows from one story to the next.
+void GameApp::countLaps() {
+    if (!opt_.laps) return;
+    GameObject* replay = rt_->sceneNumber() == kScene9 ? rt_->world.find("replay") : nullptr;
+    auto* tap = replay ? replay->get<TapButton>() : nullptr;
+    bool atEnd = tap && tap->enabled;
+    if (atEnd && !atEndButtons_) {
+        ++lapsDone_;
+        char line[160];
+        std::snprintf(line, sizeof line, "lap %d at the end buttons: game %.3f s, run %.3f s, resident %ld kB", lapsDone_,
+                      rt_->time(), wallSeconds() - wallStart_, residentKb());
+        rt_->log.info(line);
+    }
+    atEndButtons_ = atEnd;
 }
 
 void GameApp::finish() {

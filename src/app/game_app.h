@@ -32,6 +32,7 @@ public:
     static std::string defaultDataDir();
 
 private:
+    void countLaps();
     void takeShots();
     void writeTimedDumps();
     bool writeDump(const std::string& file);
@@ -49,6 +50,9 @@ private:
     std::string error_;
     double elapsed_ = 0;  // run time, including time the game stood still under an overlay
     double held_ = 0;     // run time the game has stood still without a break
+    int lapsDone_ = 0;
+    bool atEndButtons_ = false;
+    double wallStart_ = 0;  // seconds on the machine's clock when the app began
     static constexpr double kLongestHold = 60;
 };
 

@@ -192,9 +192,11 @@ GameObject* StoryBot::choose(Runtime& rt) const {
         if (!best || p.x < tapPoint(*best).x) best = &t;
     });
     if (best) return best;
-    // Buttons a child presses without a hint: the menu's play button and "next".
-    for (const char* name : {"play", "next"}) {
-        GameObject* o = rt.world.find(name);
+    // Buttons a child presses without a hint: the menu's play button, "next", and at the
+    // story's end the ending it goes for this time.
+    std::string_view ending = endings.empty() ? std::string_view{} : endings[ending_ % endings.size()];
+    for (std::string_view name : {std::string_view("play"), std::string_view("next"), ending}) {
+        GameObject* o = name.empty() ? nullptr : rt.world.find(name);
         if (o && armed(*o) && onScreen(rt, *o) && !rt.tweens.hasRunning(o->handle(), TweenKind::move)) return o;
     }
     return nullptr;
@@ -229,6 +231,7 @@ void StoryBot::feed(Runtime& rt, InputFrame& in) {
         lapIndex_ = 0;
         return;
     }
+    if (!endings.empty() && target->name() == endings[ending_ % endings.size()]) ++ending_;
     releasePending_ = true;
     upX_ = p.x, upY_ = p.y;
     seenAt_ = rt.time();  // a target that stays armed is tapped again only after another look

@@ -16,19 +16,23 @@ class GameObject;
 // then points at (things to touch, and the faint outline of where the piece goes) until the
 // game takes it. With no hint to follow it picks up what looks broken (a cracked egg) once
 // it is wholly in sight, or else what swings to be picked up, and takes it under the guide
-// arrow. It taps the menu's play button once it can be pressed and "next" once it has
-// landed. It looks only at what is on screen, never at a scene's steps.
+// arrow. It taps the menu's play button once it can be pressed, "next" once it has landed,
+// and at the story's end the end buttons in the order `endings` gives, round and round.
+// It looks only at what is on screen, never at a scene's steps.
 class StoryBot {
 public:
     void feed(Runtime& rt, InputFrame& in);
     float reactionSeconds = 0.6f;  // a child looks before it taps
     float fingerSpeed = 3.0f;      // world units per second while rubbing
     double longestHold = 30;       // a child gives up and lets go
+    // The end buttons it picks at the story's end, one per ending, cycling.
+    std::vector<std::string> endings{"replay", "home"};
 
 private:
     GameObject* choose(Runtime& rt) const;
     void rub(Runtime& rt, InputFrame& in);
     void nextLap(Runtime& rt);
+    size_t ending_ = 0;
     std::string seen_;
     double seenAt_ = 0;
     bool releasePending_ = false;

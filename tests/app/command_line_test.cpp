@@ -63,6 +63,17 @@ TEST(CommandLine, SceneByNameAndAFileNameWithAnAtSign) {
     EXPECT_EQ(o.shots[0].at, 1);
 }
 
+TEST(CommandLine, EndingsAndLapsForLongRuns) {
+    Options o;
+    EXPECT_EQ(o.endings, (std::vector<std::string>{"replay", "home"}));
+    EXPECT_EQ(o.laps, 0);  // no limit
+    ASSERT_EQ(parseCommandLine({"--ends", "replay", "--laps", "50"}, o), std::nullopt);
+    EXPECT_EQ(o.endings, (std::vector<std::string>{"replay"}));
+    EXPECT_EQ(o.laps, 50);
+    ASSERT_EQ(parseCommandLine({"--ends", "home,replay,home"}, o), std::nullopt);
+    EXPECT_EQ(o.endings, (std::vector<std::string>{"home", "replay", "home"}));
+}
+
 struct BadLine {
     const char* name;
     std::vector<std::string> args;
@@ -142,7 +153,12 @@ INSTANTIATE_TEST_SUITE_P(
                 "--ads: init-fail: expected a whole number of failed starts, got \"1.5\""},
         BadLine{"AdsConsentUnknown", {"--ads", "consent=maybe"},
                 "--ads: consent: expected required, obtained, not-required, denied or error, got \"maybe\""},
-        BadLine{"AdsSecondUnknown", {"--ads", "second=sometimes"}, "--ads: second: expected ok or fail, got \"sometimes\""}),
+        BadLine{"AdsSecondUnknown", {"--ads", "second=sometimes"}, "--ads: second: expected ok or fail, got \"sometimes\""},
+        BadLine{"EndsUnknown", {"--ends", "replay,rate"}, "--ends: expected replay or home, got \"rate\""},
+        BadLine{"EndsEmpty", {"--ends", ""}, "--ends: expected replay or home, got \"\""},
+        BadLine{"EndsTrailingComma", {"--ends", "home,"}, "--ends: expected replay or home, got \"\""},
+        BadLine{"LapsZero", {"--laps", "0"}, "--laps: expected a whole number from 1, got 0"},
+        BadLine{"LapsFraction", {"--laps", "2.5"}, "--laps: expected a whole number from 1, got 2.5"}),
     [](const ::testing::TestParamInfo<BadLine>& i) { return std::string(i.param.name); });
 
 }  // namespace
