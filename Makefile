@@ -1,7 +1,7 @@
 # Two commands for a fresh Debian 12 machine: `make play` and `make test`.
 JOBS ?= $(shell nproc)
 
-.PHONY: play test deps build bench asan tsan clean
+.PHONY: play test deps build bench asan tsan soak clean
 
 deps:
 	@tools/install-deps
@@ -27,6 +27,10 @@ tsan: deps
 	@cmake --preset tsan >/dev/null
 	@cmake --build --preset tsan -j $(JOBS)
 	@ctest --preset tsan -j $(JOBS)
+
+# The whole story 50 times in one process under AddressSanitizer; SOAK_LAPS=N for a short form.
+soak: deps
+	@tools/soak $(or $(SOAK_LAPS),50)
 
 bench: build
 	./build/release/duckyard_bench

@@ -20,7 +20,13 @@ bool endsWith(const std::string& s, const char* suf) {
 // --- renderer -----------------------------------------------------------------------------
 
 SdlRenderer::SdlRenderer(const SdlOptions& o) : fontPath_(o.fontPath) {
-    if (o.headless) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    if (o.headless) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+        // A headless run draws in software anyway; without this the offscreen driver still
+        // brings up a whole OpenGL stack it never uses (time, memory, and leaks at exit in
+        // driver libraries that are unloaded before the leak check can name them).
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
