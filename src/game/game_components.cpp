@@ -24,6 +24,8 @@
 #include "scenes/scene7/balti_collider.h"
 #include "scenes/scene7/scene7.h"
 #include "scenes/scene8/scene8.h"
+#include "scenes/scene9/box_collider1.h"
+#include "scenes/scene9/scene9.h"
 
 namespace dy {
 
@@ -79,6 +81,9 @@ void registerGameComponents(ComponentRegistry& reg) {
             if (!f.has(key)) f.fail(key, "missing");
         }
     });
+
+    reg.add<scene9>([](scene9& c, Fields& f) { c.storeAddress = f.text("storeAddress", c.storeAddress); });
+    reg.add<BoxCollider1>();
 
     reg.add<ButtonEffect>();
     reg.add<ButtonEffect2>();

@@ -57,14 +57,7 @@ void mainmenu::play() {
     goToScene(rt(), kScene1);
 }
 
-std::string mainmenu::storeUrl() const {
-    std::string pkg = rt().platform.services ? rt().platform.services->packageId() : "";
-    return storeAddress + "/store/apps/details?id=" + pkg;
-}
-
-void mainmenu::rate() {
-    if (Services* s = rt().platform.services) s->openUrl(storeUrl());
-}
+void mainmenu::rate() { openStorePage(rt(), storeAddress); }
 
 void mainmenu::setActive(ObjectHandle h, bool on) {
     if (GameObject* o = rt().world.get(h)) o->setActive(on);

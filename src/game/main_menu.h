@@ -1,5 +1,6 @@
 #pragma once
 #include "runtime/controller.h"
+#include "store_page.h"
 
 namespace dy {
 
@@ -17,7 +18,7 @@ public:
     ObjectHandle Policy;
     ObjectHandle CloseBtns;
     bool check = false;
-    std::string storeAddress = "https://play.google.com";  // the store's app pages live under it
+    std::string storeAddress{kStoreAddress};
 
     void start() override;
     void update() override;
@@ -36,8 +37,6 @@ public:
     void no();
     void yes();
     void cd1();
-
-    std::string storeUrl() const;
 
 private:
     void swellAndSpin(std::string_view button);

@@ -24,7 +24,7 @@ constexpr std::array<Row, 14> kScenes{{
     {kScene6, "scene6", "scenes/scene6.json"},
     {kScene7, "scene7", "scenes/scene7.json"},
     {kScene8, "scene8", "scenes/scene8.json"},
-    {kScene9, "scene9", ""},
+    {kScene9, "scene9", "scenes/scene9.json"},
     {kMainMenu, "mainmenu", "scenes/mainmenu.json"},
     {kIntro, "intro", "scenes/intro.json"},
 }};

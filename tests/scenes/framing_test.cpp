@@ -48,6 +48,9 @@ struct Framed {
     const char* name;
     double limit;  // game seconds the bot needs to reach the next button, with room to spare
     std::vector<std::string> parked;  // wait out of view until they first move in
+    // The run ends when this line is logged; empty: when the bot leaves the scene.
+    std::string endLine = "";
+    std::string lastTouched = "next";  // what the bot touches last
 };
 
 class Framing : public ::testing::TestWithParam<Framed> {};
@@ -60,7 +63,8 @@ TEST_P(Framing, WhatTheChildTouchesIsWhollyInViewAndBigEnough) {
     std::vector<std::string> touched;
     std::vector<std::string> waiting = f.parked;
     const double end = h.rt().time() + f.limit;
-    while (h.rt().sceneNumber() == f.scene && h.rt().time() < end) {
+    auto done = [&] { return f.endLine.empty() ? h.rt().sceneNumber() != f.scene : h.timeOf(f.endLine) >= 0; };
+    while (!done() && h.rt().time() < end) {
         std::erase_if(waiting, [&](const std::string& name) {
             GameObject& o = h.obj(name);
             if (h.rt().tweens.hasRunning(o.handle(), TweenKind::move)) return true;  // on its way in
@@ -89,8 +93,8 @@ TEST_P(Framing, WhatTheChildTouchesIsWhollyInViewAndBigEnough) {
         }
         h.frame();
     }
-    EXPECT_NE(h.rt().sceneNumber(), f.scene) << "the bot never left " << f.name;
-    EXPECT_TRUE(!touched.empty() && touched.back() == "next") << "the scene did not end on its next button";
+    EXPECT_TRUE(done()) << "the bot never got to the end of " << f.name;
+    EXPECT_TRUE(!touched.empty() && touched.back() == f.lastTouched) << "the scene did not end on " << f.lastTouched;
     EXPECT_TRUE(h.errors().empty()) << h.errors().front();
 }
 
@@ -102,7 +106,10 @@ INSTANTIATE_TEST_SUITE_P(StoryScenes, Framing,
                                            Framed{kScene5, "scene5", 70, {"next"}},
                                            Framed{kScene6, "scene6", 80, {"basket", "next"}},
                                            Framed{kScene7, "scene7", 60, {"bar3", "next"}},
-                                           Framed{kScene8, "scene8", 70, {"basket", "next"}}),
+                                           Framed{kScene8, "scene8", 70, {"basket", "next"}},
+                                           // The last scene ends on its three end buttons.
+                                           Framed{kScene9, "scene9", 60, {"truck", "replay", "home", "rateUs"},
+                                                  "step scene9.ssf (tween)", "box1"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -197,6 +197,8 @@ TEST_F(Scene8, TheScenePlaysItsChainOnItsGapsFromTheBasketToTheNextButton) {
     h.tap("next");
     EXPECT_EQ(GameManager::Instance().sceneNumber, kScene9);
     EXPECT_EQ(h.rt().sceneNumber(), kLoadingScreen);
+    h.run(4.2);
+    EXPECT_EQ(h.rt().sceneNumber(), kScene9);
     EXPECT_TRUE(h.errors().empty()) << h.errors().front();
 }
 

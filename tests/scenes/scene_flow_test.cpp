@@ -5,6 +5,7 @@
 #include "ads/sim/dialog_screen.h"
 #include "app/dump.h"
 #include "game/boot_screen.h"
+#include "game/game_components.h"
 #include "game/intro_screen.h"
 #include "game/scene_list.h"
 #include "support/harness.h"
@@ -344,14 +345,32 @@ TEST(Autoplay, ClosesTheConsentFormAndEveryAdAsAParentWouldAndPlaysOn) {
     EXPECT_TRUE(r.errors().empty());
 }
 
-TEST(SceneFlow, ANumberNotBuiltYetLogsAndReturnsToTheMenu) {
-    Harness h;
+TEST(SceneFlow, AnEntryWithNoFileLogsAndReturnsToTheMenu) {
+    // Every scene of the game is built; a list entry without a file still must not hang.
+    class UnbuiltList : public SceneList {
+    public:
+        std::optional<SceneEntry> byNumber(int n) const override {
+            if (n == kScene9) return SceneEntry{kScene9, "scene9", ""};
+            return SceneList::byNumber(n);
+        }
+    };
+    UnbuiltList list;
+    ComponentRegistry reg;
+    registerGameComponents(reg);
+    NullServices svc;
+    Runtime rt(Platform{nullptr, nullptr, nullptr, &svc}, DUCKYARD_DATA_DIR, reg, list);
+    std::vector<std::string> errors;
+    rt.log.addSink([&](const LogLine& l) {
+        if (l.level == LogLevel::error) errors.push_back(l.text);
+    });
+    GameManager::resetForTests();
     GameManager::Instance().sceneNumber = kScene9;
-    h.load(kLoadingScreen);
-    h.run(4.2);
-    EXPECT_EQ(h.rt().sceneNumber(), kMainMenu);
-    ASSERT_EQ(h.errors().size(), 1u);
-    EXPECT_EQ(h.errors()[0], "scene 11 is not built yet; going to the main menu");
+    rt.loadScene(kLoadingScreen);
+    rt.loadNow();
+    for (int i = 0; i < 60 * 5; ++i) rt.frame(1.0 / 60, {});
+    EXPECT_EQ(rt.sceneNumber(), kMainMenu);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0], "scene 11 is not built yet; going to the main menu");
 }
 
 TEST(SceneFlow, BrokenSceneDataIsOneClearErrorAndTheMenuInstead) {

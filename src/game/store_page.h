@@ -1,0 +1,17 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+#include "runtime/runtime.h"
+
+namespace dy {
+
+// The store the game is published in; its app pages live under this address.
+inline constexpr std::string_view kStoreAddress = "https://play.google.com";
+
+// The store's page of this app, where a parent can rate it.
+std::string storePageUrl(const Runtime& rt, std::string_view storeAddress);
+// Hands that page to the system; the game itself stays where it is.
+void openStorePage(Runtime& rt, std::string_view storeAddress);
+
+}  // namespace dy
