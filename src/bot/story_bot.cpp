@@ -151,6 +151,10 @@ void StoryBot::rub(Runtime& rt, InputFrame& in) {
 }
 
 GameObject* StoryBot::choose(Runtime& rt) const {
+    // What it has been looking at, if that was in this scene.
+    std::string_view eyed;
+    if (auto at = seen_.rfind('@'); at != std::string::npos && seen_.substr(at + 1) == std::to_string(rt.sceneNumber()))
+        eyed = std::string_view(seen_).substr(0, at);
     // The thing to tap or grab nearest below a shown hint arrow, among what the child can see.
     GameObject* best = nullptr;
     float bestD = 1e9f;
@@ -165,6 +169,9 @@ GameObject* StoryBot::choose(Runtime& rt) const {
             Vec2 p = tapPoint(t);
             float d = std::hypot(p.x - a.x, (p.y - a.y) * 0.7f);
             if (p.y > a.y + 0.5f) d += 5;  // arrows point down at their target
+            // Between targets as near as each other, the one it is already looking at wins,
+            // or the choice would flip from frame to frame and the look never end.
+            if (t.name() == eyed) d -= 0.3f;
             if (d < bestD) bestD = d, best = &t;
         });
     });
@@ -178,7 +185,7 @@ GameObject* StoryBot::choose(Runtime& rt) const {
             if (!draggable(t) || t.screenSpace() || !looksDamaged(t) || !whollyInView(rt, t)) return;
             Vec2 p = tapPoint(t);
             float d = std::abs(p.x - mid.x);
-            if (t.name() + "@" + std::to_string(rt.sceneNumber()) == seen_) d = -1;
+            if (t.name() == eyed) d = -1;
             if (d < bestD) bestD = d, best = &t;
         });
         if (best) return best;

@@ -107,9 +107,9 @@ INSTANTIATE_TEST_SUITE_P(StoryScenes, Framing,
                                            Framed{kScene6, "scene6", 80, {"basket", "next"}},
                                            Framed{kScene7, "scene7", 60, {"bar3", "next"}},
                                            Framed{kScene8, "scene8", 70, {"basket", "next"}},
-                                           // The last scene ends on its three end buttons.
+                                           // The last scene ends on the first of its end buttons.
                                            Framed{kScene9, "scene9", 60, {"truck", "replay", "home", "rateUs"},
-                                                  "step scene9.ssf (tween)", "box1"}),
+                                                  "", "replay"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

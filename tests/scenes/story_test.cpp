@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "components/drag/drag_members.h"
 #include "game/scene_list.h"
 #include "support/harness.h"
 
@@ -34,9 +35,9 @@ struct StoryRun : LogLines {
     std::unique_ptr<GameApp> app;
 };
 
-TEST(Story, TheBotPlaysFromTheBootScreenThroughTheIncubator) {
+TEST(Story, TheBotPlaysTheWholeStoryTakesReplayPlaysItAgainAndGoesHome) {
     StoryRun r;
-    while (r.timeOf("scene 11 is not built yet") < 0 && r.app->runtime().time() < 560) r.until(r.app->runtime().time() + 1);
+    while (r.timeOf("step scene9.home (tap)") < 0 && r.app->runtime().time() < 1100) r.until(r.app->runtime().time() + 1);
     // Each milestone in order, at the times the screens and the trap scene give.
     std::vector<std::pair<std::string, double>> milestones = {
         {"load scene 0 \"boot\"", 0},
@@ -114,7 +115,16 @@ TEST(Story, TheBotPlaysFromTheBootScreenThroughTheIncubator) {
         {"step scene8.BasketOut (call)", 471.0},
         {" Next Button Comes in the Scene 8 ...  Incubator ", 473.0},
         {"step scene8.play (tap)", 476.0},
-        {"scene 11 is not built yet; going to the main menu", 480.0},
+        {"load scene 11 \"scene9\"", 480.0},
+        // Six chicks into the box, the lid, the box onto the truck, the end buttons.
+        {"step scene9.addDarg1 (delayed)", 484.0},
+        {" Chicks  And Box  Collision  ", 485.0},
+        {"step scene9.CameraMove2 (call)", 495.0},
+        {"step scene9.ClosedButton (tap)", 498.0},
+        {"step scene9.BoxMoveIn (call)", 500.0},
+        {" Next Button Comes in the scene 9 ... Last ", 505.0},
+        {"step scene9.ssf (tween)", 510.0},
+        {"step scene9.replay (tap)", 510.0},
     };
     double last = -1;
     for (auto& [text, notBefore] : milestones) {
@@ -126,24 +136,41 @@ TEST(Story, TheBotPlaysFromTheBootScreenThroughTheIncubator) {
     }
     // The loading screen lasted its 4.075 s (plus the frame in which it starts).
     EXPECT_NEAR(r.timeOf("load scene 2 \"scene1\"") - r.timeOf("load scene 1 \"loading\""), 4.075 + 1.0 / 60, 1.5 / 60);
+    // Replay starts the story again at Scene 1, and the second time round the bot goes home.
+    double replay = r.timeOf("step scene9.replay (tap)");
+    double again = r.timeOf("load scene 2 \"scene1\"", 1);
+    double home = r.timeOf("step scene9.home (tap)");
+    EXPECT_NEAR(again - replay, 4.1, 0.05);
+    EXPECT_GT(home, again);
+    EXPECT_GT(r.timeOf("step scene9.ssf (tween)", 1), again);
+    r.until(home + 4.2);
     EXPECT_EQ(r.app->runtime().sceneNumber(), kMainMenu);
-    size_t errors = 0;
-    for (auto& l : r.lines) errors += l.level == LogLevel::error;
-    EXPECT_EQ(errors, 1u);  // only the scene that is not built yet
-    // Every tool, plate, nest, box, egg and chick had its turn, and only one.
+    EXPECT_GT(r.lastTimeOf("load scene 12 \"mainmenu\""), home);
+    EXPECT_TRUE(r.errors().empty()) << r.errors().front();
+    // Every tool, plate, nest, box, egg and chick had its turn each time round, and only one.
     auto runs = [&](const std::string& line) {
         return std::count_if(r.lines.begin(), r.lines.end(), [&](const LogLine& l) { return l.text == line; });
     };
-    EXPECT_EQ(runs("step scene4.Rotate1 (call)"), 3);
-    for (const char* step : {"Nest1", "Nest2", "Nest3"}) EXPECT_EQ(runs("step mini1." + std::string(step) + " (call)"), 3) << step;
+    EXPECT_EQ(runs("step scene4.Rotate1 (call)"), 2 * 3);
+    for (const char* step : {"Nest1", "Nest2", "Nest3"})
+        EXPECT_EQ(runs("step mini1." + std::string(step) + " (call)"), 2 * 3) << step;
     for (const char* step : {"WindowBack1", "WindowBack2", "WindowBack3"})
-        EXPECT_EQ(runs("step scene5." + std::string(step) + " (tween)"), 1) << step;
-    EXPECT_EQ(runs(" Basket  And Egg  Collision "), 6);
-    EXPECT_EQ(runs(" Damage  And Balti  Collision  "), 7);
-    EXPECT_EQ(runs("step scene8.LidUp (call)"), 1);
-    EXPECT_EQ(runs("step scene8.BasketOut (call)"), 1);
+        EXPECT_EQ(runs("step scene5." + std::string(step) + " (tween)"), 2) << step;
+    EXPECT_EQ(runs(" Basket  And Egg  Collision "), 2 * 6);
+    EXPECT_EQ(runs(" Damage  And Balti  Collision  "), 2 * 7);
+    EXPECT_EQ(runs("step scene8.LidUp (call)"), 2);
+    EXPECT_EQ(runs("step scene8.BasketOut (call)"), 2);
+    EXPECT_EQ(runs(" Chicks  And Box  Collision  "), 2 * 6);
+    EXPECT_EQ(runs("step scene9.CameraMove2 (call)"), 2);
     for (const char* step : {"ShowerOut1", "SoapOut", "ShowerOut2", "DryerOut"})
-        EXPECT_EQ(runs("step scene2." + std::string(step) + " (delayed)"), 3) << step;
+        EXPECT_EQ(runs("step scene2." + std::string(step) + " (delayed)"), 2 * 3) << step;
+    // The counters the scenes share are back where a new story needs them.
+    const GameManager& gm = GameManager::Instance();
+    EXPECT_EQ(gm.PacketCounter, 0);
+    EXPECT_EQ(gm.EggCounter, 0);
+    EXPECT_EQ(gm.LeftCount, 0);
+    EXPECT_EQ(s8_Drag1::count, 0);
+    EXPECT_EQ(s8_Drag2::count, 0);
 }
 
 }  // namespace
