@@ -61,7 +61,7 @@ int main(int argc, char** argv) {
         if (sdl->ok()) audio = std::move(sdl);
         else std::fprintf(stderr, "duckyard: no audio device (%s); playing silently\n", SDL_GetError());
     }
-    if (!audio) audio = std::make_unique<NullAudio>();
+    if (!audio) audio = std::make_unique<NullAudio>(false);
     SdlInput input(renderer);
     GameApp* appPtr = nullptr;
     SdlServices services(opt.headless, !opt.offline, kPackageId, [&](const std::string& note) {

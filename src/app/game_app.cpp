@@ -44,6 +44,8 @@ GameApp::GameApp(const Options& o, Platform p) : opt_(o) {
         if (!logFile_) error_ = "cannot write the log " + o.logFile;
     }
     rt_->log.addSink([this](const LogLine& l) {
+        // The last scene's closing line: its end buttons are on their way.
+        if (l.text == kLastSceneClosing) endButtonsComing_ = true;
         if (logFile_) logFile_ << Log::format(l) << '\n';
         if (l.level == LogLevel::error) std::cerr << Log::format(l) << '\n';
     });
@@ -153,17 +155,17 @@ bool GameApp::step(double dt, InputFrame in, bool quitRequested) {
 // run shows whether anything grows from one story to the next.
 void GameApp::countLaps() {
     if (!opt_.laps) return;
+    if (!endButtonsComing_) return;
     GameObject* replay = rt_->sceneNumber() == kScene9 ? rt_->world.find("replay") : nullptr;
     auto* tap = replay ? replay->get<TapButton>() : nullptr;
-    bool atEnd = tap && tap->enabled;
-    if (atEnd && !atEndButtons_) {
+    if (tap && tap->enabled) {
+        endButtonsComing_ = false;
         ++lapsDone_;
         char line[160];
         std::snprintf(line, sizeof line, "lap %d at the end buttons: game %.3f s, run %.3f s, resident %ld kB", lapsDone_,
                       rt_->time(), wallSeconds() - wallStart_, residentKb());
         rt_->log.info(line);
     }
-    atEndButtons_ = atEnd;
 }
 
 void GameApp::finish() {

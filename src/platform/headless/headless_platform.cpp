@@ -30,6 +30,9 @@ double wavSeconds(const std::string& path) {
 }
 
 ClipId NullAudio::load(const std::string& path) {
+    // Every scene load asks again for the clips it uses; one entry per file, as a device keeps.
+    for (size_t i = 0; i < clips_.size(); ++i)
+        if (clips_[i].first == path) return static_cast<ClipId>(i);
     double s = wavSeconds(path);
     if (s <= 0) return -1;
     clips_.push_back({path, s});
@@ -38,7 +41,7 @@ ClipId NullAudio::load(const std::string& path) {
 
 VoiceId NullAudio::play(ClipId clip, bool loop, float) {
     if (clip < 0 || static_cast<size_t>(clip) >= clips_.size()) return -1;
-    played.push_back(clips_[static_cast<size_t>(clip)].first);
+    if (recordPlays_) played.push_back(clips_[static_cast<size_t>(clip)].first);
     VoiceId id = next_++;
     voices_[id] = {clips_[static_cast<size_t>(clip)].second, loop, true};
     return id;

@@ -28,12 +28,14 @@ public:
 
 class NullAudio : public Audio {
 public:
+    // A game run plays for hours and keeps no record; tests read what was played.
+    explicit NullAudio(bool recordPlays = true) : recordPlays_(recordPlays) {}
     ClipId load(const std::string& path) override;
     VoiceId play(ClipId clip, bool loop, float volume) override;
     void stop(VoiceId v) override;
     bool playing(VoiceId v) const override;
     void advance(double dt) override;
-    std::vector<std::string> played;  // clip paths in order of play
+    std::vector<std::string> played;  // clip paths in order of play, when recording
 
 private:
     struct Voice {
@@ -41,7 +43,8 @@ private:
         bool loop;
         bool on;
     };
-    std::vector<std::pair<std::string, double>> clips_;  // path, seconds
+    std::vector<std::pair<std::string, double>> clips_;  // path, seconds; each path once
+    bool recordPlays_;
     std::map<VoiceId, Voice> voices_;
     VoiceId next_ = 1;
 };
