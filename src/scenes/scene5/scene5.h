@@ -2,6 +2,7 @@
 #include <array>
 
 #include "runtime/controller.h"
+#include "scenes/nest_boxes/box_visit.h"
 
 namespace dy {
 
@@ -35,19 +36,7 @@ public:
 
     // What makes one box differ from the others; everything else in its steps is shared.
     struct Box {
-        float cameraX;
-        const char* windowArrow;
-        const char* window;
-        const char* openMarker;
-        const char* windowSound;
-        const char* windowBurst;
-        const char* duckArrow;
-        const char* duck;
-        const char* leg1;
-        const char* leg2;
-        const char* duckSound;
-        const char* duckBurst;
-        const char* box;
+        BoxVisit visit;
         float secondLegOffset;  // from the box's x
         const char* closeSound;
         const char* closeBurst;
@@ -55,12 +44,15 @@ public:
         const char* afterClosing;
     };
     static constexpr std::array<Box, 3> kBoxes{{
-        {-4.8f, "Arrow1", "window11", "window12", "tasksound", "Hit1", "Arrow11", "duck1", "f1", "ff1", "tasksound1",
-         "Hit2", "box1", -0.3f, "niceworksound", "spiral1", -5.5362f, -0.51f, "CameraMove2"},
-        {0.0f, "Arrow2", "window21", "window22", "tasksound1", "Hit2", "Arrow22", "duck2", "f2", "ff2", "tasksound2",
-         "Hit3", "box2", -0.31f, "funtasticsound", "spiral2", -1.1f, -0.5022f, "CameraMove3"},
-        {4.8f, "Arrow3", "window31", "window32", "tasksound2", "Hit5", "Arrow33", "duck3", "f3", "ff3", "tasksound",
-         "Hit3", "box3", -0.31f, "awesomesound", "spiral4", 3.321f, -0.4841f, "Step20"},
+        {{-4.8f, "Arrow1", "window11", "window12", "tasksound", "Hit1", "Arrow11", "duck1", "f1", "ff1", "tasksound1",
+          "Hit2", "box1"},
+         -0.3f, "niceworksound", "spiral1", -5.5362f, -0.51f, "CameraMove2"},
+        {{0.0f, "Arrow2", "window21", "window22", "tasksound1", "Hit2", "Arrow22", "duck2", "f2", "ff2", "tasksound2",
+          "Hit3", "box2"},
+         -0.31f, "funtasticsound", "spiral2", -1.1f, -0.5022f, "CameraMove3"},
+        {{4.8f, "Arrow3", "window31", "window32", "tasksound2", "Hit5", "Arrow33", "duck3", "f3", "ff3", "tasksound",
+          "Hit3", "box3"},
+         -0.31f, "awesomesound", "spiral4", 3.321f, -0.4841f, "Step20"},
     }};
 
     void start() override;
@@ -68,11 +60,11 @@ public:
     bool wantsUpdate() const override { return true; }
 
     template <int B> void CameraMove() { cameraMove(B); }
-    template <int B> void WindowBtnTrue() { windowBtnTrue(B); }
-    template <int B> void WindowBtn() { windowBtn(B); }
-    template <int B> void WindowMove() { windowMove(B); }
-    template <int B> void DuckBtnTrue() { duckBtnTrue(B); }
-    template <int B> void DuckButton() { duckButton(B); }
+    template <int B> void WindowBtnTrue() { showWindow(*this, kBoxes[B].visit); }
+    template <int B> void WindowBtn() { windowTapped(*this, kBoxes[B].visit, B); }
+    template <int B> void WindowMove() { openWindow(*this, kBoxes[B].visit, B); }
+    template <int B> void DuckBtnTrue() { showDuck(*this, kBoxes[B].visit); }
+    template <int B> void DuckButton() { duckTapped(*this, kBoxes[B].visit, B); }
     template <int B> void DuckMove() { duckMove(B); }
     template <int B> void DuckMoveIn() { duckMoveIn(B); }
     template <int B> void WindowBack() { windowBack(B); }
@@ -83,16 +75,9 @@ public:
 
 private:
     void cameraMove(int b);
-    void windowBtnTrue(int b);
-    void windowBtn(int b);
-    void windowMove(int b);
-    void duckBtnTrue(int b);
-    void duckButton(int b);
     void duckMove(int b);
     void duckMoveIn(int b);
     void windowBack(int b);
-    void walkLegs(const Box& box, bool on);
-    void rewardAt(const char* sound, const char* burstName, float x, float y);
 };
 
 }  // namespace dy

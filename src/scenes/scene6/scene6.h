@@ -2,6 +2,7 @@
 #include <array>
 
 #include "runtime/controller.h"
+#include "scenes/nest_boxes/box_visit.h"
 
 namespace dy {
 
@@ -37,30 +38,21 @@ public:
 
     // What makes one box differ from the others in the ducks' part.
     struct Box {
-        float cameraX;
-        const char* windowArrow;
-        const char* window;
-        const char* openMarker;
-        const char* windowSound;
-        const char* windowBurst;
-        const char* duckArrow;
-        const char* duck;
-        const char* leg1;
-        const char* leg2;
-        const char* duckSound;
-        const char* duckBurst;
-        const char* box;
+        BoxVisit visit;
         float firstLegOffset;   // from the box's x: down beside the box
         float secondLegOffset;  // from the box's x: away off the right of the view
         const char* afterWalk;
     };
     static constexpr std::array<Box, 3> kBoxes{{
-        {-4.8f, "Arrow1", "window11", "window12", "tasksound2", "Hit1", "Arrow11", "duck1", "f1", "ff1", "tasksound",
-         "Hit4", "box1", 1.4f, 18.0f, "CameraMove2"},
-        {0.0f, "Arrow2", "window21", "window22", "tasksound1", "Hit4", "Arrow22", "duck2", "f2", "ff2", "tasksound2",
-         "Hit5", "box2", 1.4f, 12.0f, "CameraMove3"},
-        {4.8f, "Arrow3", "window31", "window32", "tasksound", "Hit2", "Arrow33", "duck3", "f3", "ff3", "tasksound1",
-         "Hit3", "box3", 1.15f, 12.0f, "CameraMove4"},
+        {{-4.8f, "Arrow1", "window11", "window12", "tasksound2", "Hit1", "Arrow11", "duck1", "f1", "ff1", "tasksound",
+          "Hit4", "box1"},
+         1.4f, 18.0f, "CameraMove2"},
+        {{0.0f, "Arrow2", "window21", "window22", "tasksound1", "Hit4", "Arrow22", "duck2", "f2", "ff2", "tasksound2",
+          "Hit5", "box2"},
+         1.4f, 12.0f, "CameraMove3"},
+        {{4.8f, "Arrow3", "window31", "window32", "tasksound", "Hit2", "Arrow33", "duck3", "f3", "ff3", "tasksound1",
+          "Hit3", "box3"},
+         1.15f, 12.0f, "CameraMove4"},
     }};
     // Both legs of the walk end this far below the box's y.
     static constexpr float kWalkDrop = 1.65f;
@@ -70,11 +62,11 @@ public:
     bool wantsUpdate() const override { return true; }
 
     template <int B> void CameraMove() { cameraMove(B); }
-    template <int B> void WindowBtnTrue() { windowBtnTrue(B); }
-    template <int B> void WindowBtn() { windowBtn(B); }
-    template <int B> void WindowMove() { windowMove(B); }
-    template <int B> void DuckBtnTrue() { duckBtnTrue(B); }
-    template <int B> void DuckButton() { duckButton(B); }
+    template <int B> void WindowBtnTrue() { showWindow(*this, kBoxes[B].visit); }
+    template <int B> void WindowBtn() { windowTapped(*this, kBoxes[B].visit, B); }
+    template <int B> void WindowMove() { openWindow(*this, kBoxes[B].visit, B); }
+    template <int B> void DuckBtnTrue() { showDuck(*this, kBoxes[B].visit); }
+    template <int B> void DuckButton() { duckTapped(*this, kBoxes[B].visit, B); }
     template <int B> void DuckMove() { duckMove(B); }
     template <int B> void DuckMoveAway() { duckMoveAway(B); }
     void CameraMove4();
@@ -91,17 +83,10 @@ public:
 
 private:
     void cameraMove(int b);
-    void windowBtnTrue(int b);
-    void windowBtn(int b);
-    void windowMove(int b);
-    void duckBtnTrue(int b);
-    void duckButton(int b);
     void duckMove(int b);
     void duckMoveAway(int b);
     void panTo(float x, const char* then);
     void armEggs(const char* pairArrow, int first);
-    void walkLegs(const Box& box, bool on);
-    void rewardAt(const char* sound, const char* burstName, Vec3 at);
 };
 
 }  // namespace dy
