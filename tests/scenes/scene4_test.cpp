@@ -30,21 +30,7 @@ protected:
     // centre), stays there a few physics steps and lifts only when asked.
     void carryPacket(Vec2 to, bool lift) {
         Vec3 p = pos("packet");
-        h.down(p.x, p.y);
-        h.frame();
-        for (int i = 1; i <= 30; ++i) {
-            float t = i / 30.f;
-            h.move(p.x + (to.x - p.x) * t, p.y + (to.y - p.y) * t);
-            h.frame();
-        }
-        for (int i = 0; i < 6; ++i) {
-            h.move(to.x, to.y);
-            h.frame();
-        }
-        if (lift) {
-            h.up(to.x, to.y);
-            h.frame();
-        }
+        h.carry({p.x, p.y}, to, lift);
     }
     // Over the plate, the packet's mouth volume overlaps the plate's collider.
     void fillPlate(int n) {

@@ -71,19 +71,7 @@ protected:
     // steps and lifts.
     void carry(const std::string& egg, Vec2 to) {
         Vec3 p = pos(egg);
-        h.down(p.x, p.y);
-        h.frame();
-        for (int i = 1; i <= 30; ++i) {
-            float t = i / 30.f;
-            h.move(p.x + (to.x - p.x) * t, p.y + (to.y - p.y) * t);
-            h.frame();
-        }
-        for (int i = 0; i < 6; ++i) {
-            h.move(to.x, to.y);
-            h.frame();
-        }
-        h.up(to.x, to.y);
-        h.frame();
+        h.carry({p.x, p.y}, to, true);
     }
     Vec2 intoBasket() {
         Vec3 c = cam();

@@ -61,18 +61,7 @@ protected:
     // there a few physics steps; it lifts only when asked.
     void carry(int n, Vec2 to, bool lift) {
         Vec3 p = pos(egg(n));
-        h.down(p.x, p.y);
-        h.frame();
-        for (int i = 1; i <= 30; ++i) {
-            float t = i / 30.f;
-            h.move(p.x + (to.x - p.x) * t, p.y + (to.y - p.y) * t);
-            h.frame();
-        }
-        for (int i = 0; i < 6; ++i) {
-            h.move(to.x, to.y);
-            h.frame();
-        }
-        if (lift) release(to);
+        h.carry({p.x, p.y}, to, lift);
     }
     void release(Vec2 at) {
         h.up(at.x, at.y);

@@ -73,6 +73,26 @@ public:
         frame();
     }
 
+    // The finger goes down at `from`, glides to `to` over half a second, rests there a few
+    // physics steps and lifts only when asked, one frame for each step of the way.
+    void carry(Vec2 from, Vec2 to, bool lift) {
+        down(from.x, from.y);
+        frame();
+        for (int i = 1; i <= 30; ++i) {
+            float t = i / 30.f;
+            move(from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t);
+            frame();
+        }
+        for (int i = 0; i < 6; ++i) {
+            move(to.x, to.y);
+            frame();
+        }
+        if (lift) {
+            up(to.x, to.y);
+            frame();
+        }
+    }
+
     GameObject& obj(const std::string& name) {
         GameObject* o = rt().world.findAny(name);
         if (!o) throw std::runtime_error("no object " + name);
