@@ -1,8 +1,7 @@
-#include "sdl_platform.h"
+#include "sdl_renderer.h"
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
-#include <SDL2/SDL_mixer.h>
 #include <SDL2/SDL_ttf.h>
 
 #include <algorithm>
@@ -16,8 +15,6 @@ bool endsWith(const std::string& s, const char* suf) {
     return s.size() >= n && s.compare(s.size() - n, n, suf) == 0;
 }
 }  // namespace
-
-// --- renderer -----------------------------------------------------------------------------
 
 SdlRenderer::SdlRenderer(const SdlOptions& o) : fontPath_(o.fontPath) {
     if (o.headless) {
@@ -161,137 +158,5 @@ void SdlRenderer::end() {
     shots_.clear();
     SDL_RenderPresent(renderer_);
 }
-
-// --- audio ---------------------------------------------------------------------------------
-
-SdlAudio::SdlAudio() {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
-    if (Mix_OpenAudio(22050, AUDIO_S16SYS, 2, 1024) != 0) return;
-    Mix_AllocateChannels(32);
-    generation_.assign(32, 0);
-    open_ = true;
-}
-
-SdlAudio::~SdlAudio() {
-    if (!open_) return;
-    Mix_HaltChannel(-1);
-    for (Mix_Chunk* c : chunks_) Mix_FreeChunk(c);
-    Mix_CloseAudio();
-}
-
-ClipId SdlAudio::load(const std::string& path) {
-    if (auto it = byPath_.find(path); it != byPath_.end()) return it->second;
-    Mix_Chunk* c = Mix_LoadWAV(path.c_str());
-    if (!c) return -1;
-    chunks_.push_back(c);
-    ClipId id = static_cast<ClipId>(chunks_.size() - 1);
-    byPath_[path] = id;
-    return id;
-}
-
-// A voice is a channel plus the generation of its use, so a reused channel does not
-// answer for a sound that has already ended.
-VoiceId SdlAudio::play(ClipId clip, bool loop, float volume) {
-    if (!open_ || clip < 0 || static_cast<size_t>(clip) >= chunks_.size()) return -1;
-    int ch = Mix_PlayChannel(-1, chunks_[static_cast<size_t>(clip)], loop ? -1 : 0);
-    if (ch < 0 || ch >= static_cast<int>(generation_.size())) return -1;
-    Mix_Volume(ch, static_cast<int>(std::clamp(volume, 0.f, 1.f) * MIX_MAX_VOLUME));
-    uint32_t g = ++generation_[static_cast<size_t>(ch)];
-    return static_cast<VoiceId>((g & 0xFFFFFF) * 64 + static_cast<uint32_t>(ch));
-}
-
-void SdlAudio::stop(VoiceId v) {
-    if (!open_ || v < 0) return;
-    int ch = v % 64;
-    if (generation_[static_cast<size_t>(ch)] % 0x1000000 == static_cast<uint32_t>(v / 64)) Mix_HaltChannel(ch);
-}
-
-bool SdlAudio::playing(VoiceId v) const {
-    if (!open_ || v < 0) return false;
-    int ch = v % 64;
-    return generation_[static_cast<size_t>(ch)] % 0x1000000 == static_cast<uint32_t>(v / 64) && Mix_Playing(ch);
-}
-
-// --- input ---------------------------------------------------------------------------------
-
-void SdlInput::poll(InputFrame& out) {
-    SDL_Event e;
-    int ww = 1, wh = 1;
-    SDL_GetWindowSize(renderer_.window(), &ww, &wh);
-    float sx = static_cast<float>(renderer_.width()) / static_cast<float>(std::max(1, ww));
-    float sy = static_cast<float>(renderer_.height()) / static_cast<float>(std::max(1, wh));
-    while (SDL_PollEvent(&e)) {
-        switch (e.type) {
-            case SDL_QUIT: out.quit = true; break;
-            case SDL_MOUSEBUTTONDOWN:
-                if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) {
-                    mouseDown_ = true;
-                    out.pointer.push_back({PointerAction::down, e.button.x * sx, e.button.y * sy});
-                }
-                break;
-            case SDL_MOUSEMOTION:
-                if (mouseDown_ && e.motion.which != SDL_TOUCH_MOUSEID)
-                    out.pointer.push_back({PointerAction::move, e.motion.x * sx, e.motion.y * sy});
-                break;
-            case SDL_MOUSEBUTTONUP:
-                if (e.button.button == SDL_BUTTON_LEFT && mouseDown_ && e.button.which != SDL_TOUCH_MOUSEID) {
-                    mouseDown_ = false;
-                    out.pointer.push_back({PointerAction::up, e.button.x * sx, e.button.y * sy});
-                }
-                break;
-            // Touch: the first finger drives the pointer; others are ignored, as a child's
-            // palm on the screen should not steal a drag.
-            case SDL_FINGERDOWN:
-                if (finger_ < 0) {
-                    finger_ = static_cast<long long>(e.tfinger.fingerId);
-                    out.pointer.push_back({PointerAction::down, e.tfinger.x * renderer_.width(), e.tfinger.y * renderer_.height()});
-                }
-                break;
-            case SDL_FINGERMOTION:
-                if (finger_ == static_cast<long long>(e.tfinger.fingerId))
-                    out.pointer.push_back({PointerAction::move, e.tfinger.x * renderer_.width(), e.tfinger.y * renderer_.height()});
-                break;
-            case SDL_FINGERUP:
-                if (finger_ == static_cast<long long>(e.tfinger.fingerId)) {
-                    finger_ = -1;
-                    out.pointer.push_back({PointerAction::up, e.tfinger.x * renderer_.width(), e.tfinger.y * renderer_.height()});
-                }
-                break;
-            case SDL_KEYUP:
-                if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) out.backReleased = true;
-                break;
-            default: break;
-        }
-    }
-}
-
-// --- services --------------------------------------------------------------------------------
-
-SdlServices::SdlServices(bool headless, bool online, std::string package, std::function<void(const std::string&)> note)
-    : headless_(headless), online_(online), package_(std::move(package)), note_(std::move(note)) {}
-
-void SdlServices::lockLandscapeLeft() {
-    // The hint only matters on phones, and only before the window exists; setting it once
-    // keeps the per-frame lock free.
-    if (locked_) return;
-    locked_ = true;
-    SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft");
-}
-
-void SdlServices::setFullscreen(bool on) {
-    // On desktop the game stays in its window; on phones this shows or hides the system bars.
-    (void)on;
-}
-
-void SdlServices::setCursorVisible(bool on) {
-    if (!headless_) SDL_ShowCursor(on ? SDL_ENABLE : SDL_DISABLE);
-}
-
-void SdlServices::openUrl(const std::string& url) {
-    if (note_) note_("open " + url);
-    if (!headless_) SDL_OpenURL(url.c_str());
-}
-
-double SdlServices::realTime() const { return static_cast<double>(SDL_GetTicks64()) / 1000.0; }
 
 }  // namespace dy
