@@ -1,6 +1,9 @@
 // Duckyard: a duck farm for small children, told as short scripted scenes.
 #include <SDL2/SDL.h>
 
+#include <unistd.h>
+
+#include <csignal>
 #include <cstdio>
 #include <memory>
 
@@ -30,21 +33,34 @@ private:
     dy::Services& inner_;
     const double& seconds_;
 };
-}  // namespace
 
-int main(int argc, char** argv) {
+// SIGTERM and SIGINT end the game even when nothing reads SDL's quit event: the frame loop
+// sees the flag and finishes cleanly, and should the game be stuck inside a frame, the alarm
+// ends the process a second later.
+volatile std::sig_atomic_t stopSignal = 0;
+
+extern "C" void onStopSignal(int sig) {
+    if (stopSignal) _exit(128 + sig);  // asked twice: no more waiting
+    stopSignal = sig;
+    alarm(1);
+}
+
+extern "C" void onStopAlarm(int) { _exit(128 + (stopSignal ? stopSignal : SIGALRM)); }
+
+void catchStopSignals() {
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    struct sigaction sa = {};
+    sa.sa_handler = onStopSignal;
+    sigemptyset(&sa.sa_mask);
+    sigaction(SIGTERM, &sa, nullptr);
+    sigaction(SIGINT, &sa, nullptr);
+    sa.sa_handler = onStopAlarm;
+    sigaction(SIGALRM, &sa, nullptr);
+}
+
+// Everything that holds SDL resources lives in here, so that it is all gone before SDL_Quit.
+int run(dy::Options& opt) {
     using namespace dy;
-    Options opt;
-    std::vector<std::string> args(argv + 1, argv + argc);
-    if (auto err = parseCommandLine(args, opt)) {
-        std::fprintf(stderr, "duckyard: %s\n%s", err->c_str(), usageText());
-        return 2;
-    }
-    if (opt.help) {
-        std::printf("%s%s", usageText(), simConfigHelp());
-        return 0;
-    }
-
     SdlOptions so;
     so.headless = opt.headless;
     so.width = opt.width;
@@ -83,7 +99,7 @@ int main(int argc, char** argv) {
         double dt = 1.0 / opt.fps;
         for (;;) {
             steppedSeconds += dt;
-            if (!app.step(dt, {}, services.quitRequested())) break;
+            if (!app.step(dt, {}, services.quitRequested() || stopSignal)) break;
         }
     } else {
         Uint64 last = SDL_GetPerformanceCounter();
@@ -94,11 +110,30 @@ int main(int argc, char** argv) {
             double dt = static_cast<double>(now - last) / static_cast<double>(SDL_GetPerformanceFrequency());
             last = now;
             if (dt > 0.1) dt = 0.1;  // a stalled window must not make the story jump
-            if (!app.step(dt, std::move(in), services.quitRequested())) break;
+            if (!app.step(dt, std::move(in), services.quitRequested() || stopSignal)) break;
             app.runtime().render();
         }
     }
     app.finish();
+    return stopSignal ? 128 + stopSignal : 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    using namespace dy;
+    Options opt;
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (auto err = parseCommandLine(args, opt)) {
+        std::fprintf(stderr, "duckyard: %s\n%s", err->c_str(), usageText());
+        return 2;
+    }
+    if (opt.help) {
+        std::printf("%s%s", usageText(), simConfigHelp());
+        return 0;
+    }
+    catchStopSignals();
+    int code = run(opt);
     SDL_Quit();
-    return 0;
+    return code;
 }

@@ -68,6 +68,12 @@ std::optional<std::string> parseCommandLine(const std::vector<std::string>& args
             if (!value(v)) return a + " needs a value";
             if (a == "--scene") {
                 if (v.empty()) return "--scene needs a number or a name";
+                // A number too long for an int is no scene of ours, not a crash later on.
+                if (v.find_first_not_of("0123456789") == std::string::npos) {
+                    int n = 0;
+                    auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
+                    if (ec != std::errc() || end != v.data() + v.size()) return "--scene: no scene number " + v;
+                }
                 o.scene = v;
             } else if (a == "--seconds") {
                 double t;

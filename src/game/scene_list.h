@@ -27,6 +27,7 @@ public:
     std::optional<SceneEntry> byNumber(int n) const override;
     std::optional<SceneEntry> byName(std::string_view name) const override;
     int fallbackScene() const override { return kMainMenu; }
+    void buildDamagedDataScreen(World& world) const override;
 };
 
 // Every change of scene after the main menu goes through the loading screen.

@@ -42,6 +42,8 @@ public:
     uint64_t id() const { return id_; }
     bool enabled = true;
     bool destroyed() const { return destroyed_; }
+    // Destroyed this frame: still runs out the frame, but is no longer found on its object.
+    bool removalQueued() const { return removalQueued_; }
     bool started() const { return started_; }
 
 private:
@@ -51,6 +53,7 @@ private:
     uint64_t id_ = 0;
     bool started_ = false;
     bool destroyed_ = false;
+    bool removalQueued_ = false;
 };
 
 // Names a component's type once, for scene data and the dump.

@@ -48,12 +48,12 @@ public:
 
     template <class T> T* get() const {
         for (auto& c : components_)
-            if (!c->destroyed() && c->typeName() == T::kTypeName) return static_cast<T*>(c.get());
+            if (!c->destroyed() && !c->removalQueued() && c->typeName() == T::kTypeName) return static_cast<T*>(c.get());
         return nullptr;
     }
     Component* getByType(std::string_view type) const {
         for (auto& c : components_)
-            if (!c->destroyed() && c->typeName() == type) return c.get();
+            if (!c->destroyed() && !c->removalQueued() && c->typeName() == type) return c.get();
         return nullptr;
     }
     template <class T, class... A> T* add(A&&... args) {

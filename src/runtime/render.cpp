@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "data_limits.h"
 #include "runtime.h"
 #include "sprite.h"
 
@@ -11,6 +12,15 @@ namespace {
 Color clamp01(Color c) {
     auto f = [](float v) { return std::clamp(v, 0.f, 1.f); };
     return {f(c.r), f(c.g), f(c.b), f(c.a)};
+}
+
+// The pixel size to rasterise a picture of w x h units at, never more than the renderer
+// is allowed to hold each way: a sprite scaled far up gets a softer picture, not a huge one.
+std::pair<int, int> rasterSize(double w, double h) {
+    w = std::isfinite(w) ? std::max(1.0, std::abs(w)) : 1.0;
+    h = std::isfinite(h) ? std::max(1.0, std::abs(h)) : 1.0;
+    double k = std::min(1.0, static_cast<double>(limits::kTextureSide) / std::max(w, h));
+    return {std::max(1, static_cast<int>(std::lround(w * k))), std::max(1, static_cast<int>(std::lround(h * k)))};
 }
 
 // Picture point (u, v), (0, 0) top-left, in the object's local units.
@@ -80,10 +90,9 @@ void Runtime::drawItem(const DrawItem& d) {
     };
     auto ensure = [&](TextureInfo& tex, int& px, const std::string& image, Vec2 size) {
         Vec2 ws = o.worldScale();
-        float s = std::max(1.f, std::max(std::abs(ws.x), std::abs(ws.y)));
-        int hpx = std::max(1, static_cast<int>(std::lround(size.y * ppu * s)));
+        double s = std::max(1.0, static_cast<double>(std::max(std::abs(ws.x), std::abs(ws.y))));
+        auto [wpx, hpx] = rasterSize(double(size.x) * ppu * s, double(size.y) * ppu * s);
         if (tex.id < 0 || px != hpx) {
-            int wpx = std::max(1, static_cast<int>(std::lround(size.x * ppu * s)));
             tex = r.loadImage(dataPath(image), wpx, hpx);
             px = hpx;
         }
@@ -138,7 +147,7 @@ void Runtime::drawItem(const DrawItem& d) {
         auto& ps = static_cast<ParticleSystem&>(c);
         const ParticlePreset* pre = ps.presetData();
         if (!pre) return;
-        int px = std::max(8, static_cast<int>(std::lround(std::max(pre->size.x, pre->size.y) * ppu)));
+        int px = std::max(8, rasterSize(double(std::max(pre->size.x, pre->size.y)) * ppu, 1).first);
         if (ps.texture.id < 0 || ps.texturePx != px) {
             ps.texture = r.loadImage(dataPath("sprites/particles/" + pre->shape + ".svg"), px, px);
             ps.texturePx = px;

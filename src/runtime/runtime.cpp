@@ -47,29 +47,36 @@ void Runtime::loadParticlePresets() {
     std::string file = dataPath("particles.json");
     if (!std::filesystem::exists(file)) return;
     try {
-        json doc = readJsonFile(file, "particles.json");
-        LoadContext ctx{"particles.json", "", &world, {}};
+        auto inside = fileInside(dataDir_, "particles.json");
+        if (!inside) throw SceneDataError("particles.json: cannot open file inside data/");
+        json doc = readJsonFile(*inside, "particles.json");
+        LoadContext ctx{"particles.json", dataDir_, &world, {}, {}, 0};
         Fields top(doc, "", ctx);
         for (auto it = doc.begin(); it != doc.end(); ++it) {
             Fields f(*it, it.key(), ctx);
             (void)top.raw(it.key());
             ParticlePreset p;
+            // Ranges keep one burst to a few thousand live particles at most.
             p.count = f.integer("count", p.count);
-            p.rate = f.number("rate", 0);
-            p.duration = f.number("duration", 0);
+            if (p.count < 0 || p.count > 1000) f.fail("count", "expected a whole number from 0 to 1000");
+            p.rate = f.number("rate", 0, 0, 1000);
+            p.duration = f.number("duration", 0, 0, 3600);
             p.loop = f.flag("loop", false);
-            p.lifetime = f.vec2("lifetime", p.lifetime);
+            p.lifetime = f.size("lifetime", p.lifetime, 0, 10);
             p.speed = f.vec2("speed", p.speed);
             p.angle = f.vec2("angle", p.angle);
-            p.size = f.vec2("size", p.size);
+            p.size = f.size("size", p.size, 0, 10);
             p.spin = f.vec2("spin", p.spin);
             p.gravity = f.number("gravity", 0);
-            p.drag = f.number("drag", 0);
+            p.drag = f.number("drag", 0, 0, 1000);
             p.emitter = f.text("emitter", "point");
-            p.emitterSize = f.number("emitterSize", 0);
+            p.emitterSize = f.number("emitterSize", 0, 0, 100);
             p.swirl = f.number("swirl", 0);
             p.shape = f.text("shape", "circle");
+            // The shape names a picture file, so it is checked as one.
+            ctx.image(it.key() + ".shape", "sprites/particles/" + p.shape + ".svg");
             if (const json* cs = f.raw("colors")) {
+                if (!cs->is_array()) f.fail("colors", "expected a list of colours");
                 p.colors.clear();
                 for (size_t i = 0; i < cs->size(); ++i) {
                     json wrapped = json::object({{"c", (*cs)[i]}});
@@ -84,6 +91,8 @@ void Runtime::loadParticlePresets() {
         }
     } catch (const SceneDataError& e) {
         log.error(e.what());
+    } catch (const std::exception& e) {
+        log.error(std::string("particles.json: (document): ") + e.what());
     }
 }
 
@@ -177,9 +186,38 @@ GameObject* Runtime::hitTest(Vec2 screen, bool ui) const {
     return best;
 }
 
+void Runtime::releasePointer(bool mayTap) {
+    pointerHeld_ = false;
+    GameObject* o = world.get(pointerObject_);
+    pointerObject_ = {};
+    if (!o) return;
+    if (pointerOnUi_) {
+        auto* b = o->get<UIButton>();
+        if (mayTap && b && b->interactable && hitTest(pointerScreen_, true) == o)
+            if (GameObject* t = world.find(b->target)) runStep(t->handle(), b->step, StepCause::tap);
+        return;
+    }
+    for (size_t k = 0; k < o->components().size(); ++k) {
+        Component* c = o->components()[k].get();
+        if (!c->destroyed() && c->enabled) guard(*c, "pointer up", [c] { c->onPointerUp(); });
+    }
+    if (!mayTap) return;
+    // A tap is a release over the same armed target the finger went down on.
+    auto* tb = o->get<TapButton>();
+    auto* col = o->get<BoxCollider>();
+    if (tb && tb->enabled && col && col->enabled && o->activeInHierarchy() && hitTest(pointerScreen_, false) == o) {
+        if (GameObject* t = world.find(tb->target)) runStep(t->handle(), tb->step, StepCause::tap);
+        else log.error("tap on \"" + o->name() + "\": no object \"" + tb->target + "\"");
+    }
+}
+
 void Runtime::handlePointer(const InputFrame& input) {
     updateView();
     for (const PointerEvent& e : input.pointer) {
+        // One finger at a time: a second press (a mouse and a touch together, a script)
+        // first lets go, where the first finger last was, of what that one held, so
+        // nothing stays lifted for good.
+        if (e.action == PointerAction::down && pointerHeld_) releasePointer(false);
         if (e.inWorld) {
             pointerWorld_ = {e.x, e.y};
             pointerScreen_ = view_.worldToScreen(pointerWorld_);
@@ -202,27 +240,7 @@ void Runtime::handlePointer(const InputFrame& input) {
                 }
             }
         } else if (e.action == PointerAction::up && pointerHeld_) {
-            pointerHeld_ = false;
-            GameObject* o = world.get(pointerObject_);
-            pointerObject_ = {};
-            if (!o) continue;
-            if (pointerOnUi_) {
-                auto* b = o->get<UIButton>();
-                if (b && b->interactable && hitTest(pointerScreen_, true) == o)
-                    if (GameObject* t = world.find(b->target)) runStep(t->handle(), b->step, StepCause::tap);
-                continue;
-            }
-            for (size_t k = 0; k < o->components().size(); ++k) {
-                Component* c = o->components()[k].get();
-                if (!c->destroyed() && c->enabled) guard(*c, "pointer up", [c] { c->onPointerUp(); });
-            }
-            // A tap is a release over the same armed target the finger went down on.
-            auto* tb = o->get<TapButton>();
-            auto* col = o->get<BoxCollider>();
-            if (tb && tb->enabled && col && col->enabled && o->activeInHierarchy() && hitTest(pointerScreen_, false) == o) {
-                if (GameObject* t = world.find(tb->target)) runStep(t->handle(), tb->step, StepCause::tap);
-                else log.error("tap on \"" + o->name() + "\": no object \"" + tb->target + "\"");
-            }
+            releasePointer(true);
         }
     }
     if (pointerHeld_ && !pointerOnUi_) {
@@ -324,12 +342,21 @@ void Runtime::doLoad() {
     if (!e || e->file.empty()) {
         log.error(asked + " is not built yet; going to the main menu");
         e = scenes_.byNumber(fallback);
-        if (!e || e->file.empty()) return;
+        if (!e || e->file.empty()) return showDamagedData();
     }
-    if (!buildScene(*e) && e->number != fallback) {
+    if (buildScene(*e)) return;
+    if (e->number != fallback) {
         log.error("going to the main menu instead");
-        if (auto f = scenes_.byNumber(fallback); f && !f->file.empty()) buildScene(*f);
+        if (auto f = scenes_.byNumber(fallback); f && !f->file.empty() && buildScene(*f)) return;
     }
+    showDamagedData();
+}
+
+void Runtime::showDamagedData() {
+    log.error("the main menu cannot be loaded either; showing the damaged data screen");
+    sceneName_ = "damaged data";
+    scenes_.buildDamagedDataScreen(world);
+    if (Camera* c = world.findComponent<Camera>()) camera_ = c->gameObject().handle();
 }
 
 bool Runtime::buildScene(const SceneEntry& e) {
@@ -340,6 +367,11 @@ bool Runtime::buildScene(const SceneEntry& e) {
         SceneLoader(world, registry_, dataDir_).load(e.file);
     } catch (const SceneDataError& err) {
         log.error(err.what());
+        world.discardScene();
+        scheduler.dropSceneWork();
+        return false;
+    } catch (const std::exception& err) {
+        log.error(e.file + ": (document): " + err.what());
         world.discardScene();
         scheduler.dropSceneWork();
         return false;

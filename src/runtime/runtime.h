@@ -47,6 +47,9 @@ public:
     virtual std::optional<SceneEntry> byName(std::string_view name) const = 0;
     // Where the game goes when a scene cannot be loaded.
     virtual int fallbackScene() const = 0;
+    // What stands on screen when even that scene cannot be loaded: built in code, so it
+    // needs nothing from the damaged data.
+    virtual void buildDamagedDataScreen(World& world) const = 0;
 };
 
 class Runtime {
@@ -115,9 +118,11 @@ public:
 
 private:
     void handlePointer(const InputFrame& input);
+    void releasePointer(bool mayTap);
     void updateComponents();
     void doLoad();
     bool buildScene(const SceneEntry& e);
+    void showDamagedData();
     GameObject* hitTest(Vec2 screen, bool ui) const;
     void updateView();
     void loadParticlePresets();

@@ -1,6 +1,9 @@
 #include "scene_data.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -13,30 +16,118 @@ namespace dy {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// A number the game can hold as a float; anything else would be undefined to convert.
+float finiteFloat(const json& v, bool& ok) {
+    double d = v.get<double>();
+    ok = std::isfinite(d) && std::abs(d) <= std::numeric_limits<float>::max();
+    return ok ? static_cast<float>(d) : 0.f;
+}
+
+std::string shortNumber(float v) {
+    std::ostringstream os;
+    os << v;
+    return os.str();
+}
+
+// Width and height of a PNG from its header, read without decoding the picture.
+std::optional<std::pair<uint32_t, uint32_t>> pngSize(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    unsigned char h[24] = {};
+    if (!in.read(reinterpret_cast<char*>(h), sizeof h)) return std::nullopt;
+    static const unsigned char sig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (std::memcmp(h, sig, 8) != 0 || std::memcmp(h + 12, "IHDR", 4) != 0) return std::nullopt;
+    auto be = [&](int at) {
+        return (uint32_t(h[at]) << 24) | (uint32_t(h[at + 1]) << 16) | (uint32_t(h[at + 2]) << 8) | uint32_t(h[at + 3]);
+    };
+    return std::pair{be(16), be(20)};
+}
+
+bool endsWith(const std::string& s, std::string_view suffix) {
+    return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+}  // namespace
+
+std::optional<std::string> fileInside(const std::string& dataDir, const std::string& rel) {
+    std::error_code ec;
+    fs::path root = fs::canonical(dataDir, ec);
+    if (ec) return std::nullopt;
+    fs::path real = fs::canonical(root / rel, ec);
+    if (ec || !fs::is_regular_file(real, ec)) return std::nullopt;
+    // Inside means below the data folder itself, not merely sharing its name's beginning.
+    auto [r, f] = std::mismatch(root.begin(), root.end(), real.begin(), real.end());
+    if (r != root.end() || f == real.end()) return std::nullopt;
+    return real.string();
+}
+
 std::string LoadContext::asset(const std::string& path, const std::string& rel) const {
     if (rel.empty()) fail(path, "empty asset path");
+    if (rel.find('\0') != std::string::npos) fail(path, "asset path holds a NUL character");
     fs::path p(rel);
     if (p.is_absolute() || rel.find('\\') != std::string::npos || rel.find(':') != std::string::npos)
         fail(path, "asset path \"" + rel + "\" must be relative to data/");
-    for (auto& part : p)
+    for (auto& part : p) {
         if (part == "..") fail(path, "asset path \"" + rel + "\" leaves data/");
-    if (!dataDir.empty() && !fs::is_regular_file(fs::path(dataDir) / p))
-        fail(path, "asset \"" + rel + "\" does not exist");
+        if (part.native().size() > limits::kPathPart)
+            fail(path, "asset path has a part longer than " + std::to_string(limits::kPathPart) + " characters");
+    }
+    if (!dataDir.empty()) {
+        std::error_code ec;
+        fs::path full = fs::path(dataDir) / p;
+        if (!fs::is_regular_file(full, ec)) fail(path, "asset \"" + rel + "\" does not exist");
+        if (!fileInside(dataDir, rel)) fail(path, "asset \"" + rel + "\" leads outside data/");
+    }
     return p.lexically_normal().generic_string();
 }
 
+std::string LoadContext::image(const std::string& path, const std::string& rel) const {
+    std::string a = asset(path, rel);
+    if (!dataDir.empty() && endsWith(a, ".png")) {
+        auto wh = pngSize(dataDir + "/" + a);
+        if (!wh) fail(path, "\"" + rel + "\" is not a PNG picture");
+        constexpr auto side = static_cast<uint32_t>(limits::kImageSide);
+        if (wh->first == 0 || wh->second == 0 || wh->first > side || wh->second > side)
+            fail(path, "picture \"" + rel + "\" is " + std::to_string(wh->first) + " x " + std::to_string(wh->second) +
+                           " pixels; at most " + std::to_string(side) + " x " + std::to_string(side));
+    }
+    return a;
+}
+
+json parseDataJson(const std::string& text, const std::string& label) {
+    // The parser keeps its own stack, but everything after it (copies, template merges,
+    // the loader) walks the tree recursively, so depth is refused here, once.
+    bool tooDeep = false;
+    json::parser_callback_t depthCheck = [&](int depth, json::parse_event_t, json&) {
+        if (depth > limits::kJsonDepth) tooDeep = true;
+        return !tooDeep;
+    };
+    try {
+        json j = json::parse(text, depthCheck);
+        if (tooDeep)
+            throw SceneDataError(label, "(document)",
+                                 "nested deeper than " + std::to_string(limits::kJsonDepth) + " levels");
+        return j;
+    } catch (const json::exception& e) {
+        if (tooDeep)
+            throw SceneDataError(label, "(document)",
+                                 "nested deeper than " + std::to_string(limits::kJsonDepth) + " levels");
+        std::string msg = e.what();
+        auto at = msg.find("parse error");
+        if (at == std::string::npos) at = msg.find("number overflow");
+        if (at == std::string::npos) at = msg.find("] ");
+        if (at != std::string::npos && msg.compare(at, 2, "] ") == 0) at += 2;
+        throw SceneDataError(label, "(document)", at == std::string::npos ? msg : msg.substr(at));
+    }
+}
+
 json readJsonFile(const std::string& path, const std::string& label) {
-    std::ifstream in(path);
+    std::ifstream in(path, std::ios::binary);
     if (!in) throw SceneDataError(label + ": cannot open file");
     std::stringstream ss;
     ss << in.rdbuf();
-    try {
-        return json::parse(ss.str());
-    } catch (const json::parse_error& e) {
-        std::string msg = e.what();
-        auto at = msg.find("parse error");
-        throw SceneDataError(label + ": (document): " + (at == std::string::npos ? msg : msg.substr(at)));
-    }
+    return parseDataJson(ss.str(), label);
 }
 
 // --- Fields -------------------------------------------------------------------------
@@ -60,7 +151,16 @@ float Fields::number(std::string_view key, float def) {
     const json* v = raw(key);
     if (!v) return def;
     if (!v->is_number()) fail(key, "expected a number");
-    return v->get<float>();
+    bool ok;
+    float f = finiteFloat(*v, ok);
+    if (!ok) fail(key, "number out of range");
+    return f;
+}
+
+float Fields::number(std::string_view key, float def, float lo, float hi) {
+    float v = number(key, def);
+    if (!(v >= lo && v <= hi)) fail(key, "expected a number from " + shortNumber(lo) + " to " + shortNumber(hi));
+    return v;
 }
 
 float Fields::number(std::string_view key) {
@@ -72,6 +172,10 @@ int Fields::integer(std::string_view key, int def) {
     const json* v = raw(key);
     if (!v) return def;
     if (!v->is_number_integer()) fail(key, "expected a whole number");
+    if (v->is_number_unsigned() ? v->get<uint64_t>() > uint64_t(std::numeric_limits<int>::max())
+                                : (v->get<int64_t>() < std::numeric_limits<int>::min() ||
+                                   v->get<int64_t>() > std::numeric_limits<int>::max()))
+        fail(key, "whole number out of range");
     return v->get<int>();
 }
 
@@ -96,6 +200,15 @@ std::string Fields::text(std::string_view key) {
 
 std::string Fields::asset(std::string_view key) { return ctx_.asset(at(key), text(key)); }
 
+std::string Fields::image(std::string_view key) { return ctx_.image(at(key), text(key)); }
+
+Vec2 Fields::size(std::string_view key, Vec2 def, float lo, float hi) {
+    Vec2 v = vec2(key, def);
+    if (!(v.x >= lo && v.x <= hi && v.y >= lo && v.y <= hi))
+        fail(key, "expected each side from " + shortNumber(lo) + " to " + shortNumber(hi));
+    return v;
+}
+
 std::vector<std::string> Fields::texts(std::string_view key) {
     const json* v = raw(key);
     std::vector<std::string> out;
@@ -113,7 +226,10 @@ Vec2 Fields::vec2(std::string_view key, Vec2 def) {
     if (!v) return def;
     if (!v->is_array() || v->size() != 2 || !(*v)[0].is_number() || !(*v)[1].is_number())
         fail(key, "expected 2 numbers");
-    return {(*v)[0].get<float>(), (*v)[1].get<float>()};
+    bool ok0, ok1;
+    Vec2 r{finiteFloat((*v)[0], ok0), finiteFloat((*v)[1], ok1)};
+    if (!ok0 || !ok1) fail(key, "number out of range");
+    return r;
 }
 
 Vec3 Fields::vec3(std::string_view key, Vec3 def) {
@@ -122,7 +238,10 @@ Vec3 Fields::vec3(std::string_view key, Vec3 def) {
     if (!v->is_array() || (v->size() != 2 && v->size() != 3)) fail(key, "expected 2 or 3 numbers");
     for (auto& e : *v)
         if (!e.is_number()) fail(key, "expected 2 or 3 numbers");
-    return {(*v)[0].get<float>(), (*v)[1].get<float>(), v->size() == 3 ? (*v)[2].get<float>() : def.z};
+    bool ok[3] = {true, true, true};
+    Vec3 r{finiteFloat((*v)[0], ok[0]), finiteFloat((*v)[1], ok[1]), v->size() == 3 ? finiteFloat((*v)[2], ok[2]) : def.z};
+    if (!ok[0] || !ok[1] || !ok[2]) fail(key, "number out of range");
+    return r;
 }
 
 Color Fields::color(std::string_view key, Color def) {
@@ -139,7 +258,11 @@ Color Fields::color(std::string_view key, Color def) {
     if (!v->is_array() || (v->size() != 3 && v->size() != 4)) fail(key, "expected a colour");
     for (auto& e : *v)
         if (!e.is_number()) fail(key, "expected a colour");
-    return {(*v)[0].get<float>(), (*v)[1].get<float>(), (*v)[2].get<float>(), v->size() == 4 ? (*v)[3].get<float>() : 1.f};
+    bool ok[4] = {true, true, true, true};
+    Color c{finiteFloat((*v)[0], ok[0]), finiteFloat((*v)[1], ok[1]), finiteFloat((*v)[2], ok[2]),
+            v->size() == 4 ? finiteFloat((*v)[3], ok[3]) : 1.f};
+    if (!ok[0] || !ok[1] || !ok[2] || !ok[3]) fail(key, "number out of range");
+    return c;
 }
 
 Ease Fields::ease(std::string_view key, Ease def) {
@@ -175,9 +298,11 @@ void Fields::finish() {
 
 void ComponentRegistry::addBuiltins() {
     add<Sprite>([](Sprite& s, Fields& f) {
-        s.image = f.asset("image");
+        s.image = f.image("image");
         if (!f.has("size")) f.fail("size", "missing");
-        s.size = f.vec2("size", s.size);
+        s.size = f.size("size", s.size, 0, limits::kSpriteSide);
+        if (s.size.x * s.size.y > limits::kSpriteArea)
+            f.fail("size", "a sprite may cover at most " + std::to_string(int(limits::kSpriteArea)) + " square units");
         s.pivot = f.vec2("pivot", s.pivot);
         s.color = f.color("color", s.color);
         if (f.has("alpha")) s.color.a = f.number("alpha", 1);
@@ -191,6 +316,7 @@ void ComponentRegistry::addBuiltins() {
     });
     add<BoxCollider>([](BoxCollider& c, Fields& f) {
         c.size = f.vec3("size", c.size);
+        if (c.size.x < 0 || c.size.y < 0 || c.size.z < 0) f.fail("size", "expected sizes of 0 or more");
         c.offset = f.vec3("offset", c.offset);
         c.isTrigger = f.flag("trigger", false);
         c.is2D = f.flag("is2D", false);
@@ -200,7 +326,7 @@ void ComponentRegistry::addBuiltins() {
         s.clip = f.asset("clip");
         s.loop = f.flag("loop", false);
         s.playOnStart = f.flag("playOnStart", false);
-        s.volume = f.number("volume", 1);
+        s.volume = f.number("volume", 1, 0, 1);
     });
     add<ParticleSystem>([](ParticleSystem& p, Fields& f) {
         p.preset = f.text("preset");
@@ -214,9 +340,9 @@ void ComponentRegistry::addBuiltins() {
             Fields c((*clips)[i], f.path() + ".clips[" + std::to_string(i) + "]", f.ctx());
             SpriteAnimator::Clip clip;
             clip.name = c.text("name");
-            for (auto& fr : c.texts("frames")) clip.frames.push_back(c.ctx().asset(c.path() + ".frames", fr));
+            for (auto& fr : c.texts("frames")) clip.frames.push_back(c.ctx().image(c.path() + ".frames", fr));
             if (clip.frames.empty()) c.fail("frames", "expected at least one frame");
-            clip.fps = c.number("fps", 8);
+            clip.fps = c.number("fps", 8, 0.01f, 240);
             clip.loop = c.flag("loop", true);
             c.finish();
             a.clips.push_back(std::move(clip));
@@ -225,7 +351,7 @@ void ComponentRegistry::addBuiltins() {
     });
     add<TextMesh>([](TextMesh& t, Fields& f) {
         t.text = f.text("text", "");
-        t.height = f.number("height", t.height);
+        t.height = f.number("height", t.height, 0.01f, 5.4f);
         t.color = f.color("color", t.color);
         t.order = f.integer("order", 0);
         t.align = f.text("align", "center");
@@ -235,15 +361,17 @@ void ComponentRegistry::addBuiltins() {
     add<UIButton>([](UIButton& b, Fields& f) {
         b.target = f.text("target");
         b.step = f.text("step");
-        b.size = f.vec2("size", b.size);
+        b.size = f.size("size", b.size, 0, 100);
         b.interactable = f.flag("interactable", true);
     });
     add<UIImage>([](UIImage& i, Fields& f) {
-        i.image = f.asset("image");
-        i.size = f.vec2("size", i.size);
+        i.image = f.image("image");
+        i.size = f.size("size", i.size, 0, limits::kSpriteSide);
+        if (i.size.x * i.size.y > limits::kSpriteArea)
+            f.fail("size", "an image may cover at most " + std::to_string(int(limits::kSpriteArea)) + " square units");
         i.color = f.color("color", i.color);
         i.order = f.integer("order", 0);
-        i.fillAmount = f.number("fill", 1);
+        i.fillAmount = f.number("fill", 1, 0, 1);
     });
 }
 
@@ -251,31 +379,83 @@ void ComponentRegistry::addBuiltins() {
 
 namespace {
 
-void substitute(json& j, const std::unordered_map<std::string, std::string>& vars) {
+// One pass over each string: what a variable brings in is never searched again, so a
+// value that holds its own placeholder ("n": "${n}") stays as it is instead of growing.
+void substitute(json& j, const std::unordered_map<std::string, std::string>& vars, const LoadContext& ctx,
+                const std::string& where) {
     if (j.is_string()) {
-        std::string s = j.get<std::string>();
-        for (auto& [k, v] : vars) {
-            std::string key = "${" + k + "}";
-            for (size_t at; (at = s.find(key)) != std::string::npos;) s.replace(at, key.size(), v);
+        const std::string& s = j.get_ref<const std::string&>();
+        if (s.find("${") == std::string::npos) return;
+        std::string out;
+        for (size_t i = 0; i < s.size();) {
+            size_t open = s.find("${", i);
+            size_t close = open == std::string::npos ? open : s.find('}', open + 2);
+            if (close == std::string::npos) {
+                out.append(s, i, std::string::npos);
+                break;
+            }
+            out.append(s, i, open - i);
+            auto it = vars.find(s.substr(open + 2, close - open - 2));
+            if (it == vars.end()) out.append(s, open, close + 1 - open);
+            else out += it->second;
+            if (out.size() > limits::kTextLength)
+                ctx.fail(where, "a text grows beyond " + std::to_string(limits::kTextLength) + " characters");
+            i = close + 1;
         }
-        j = s;
+        j = std::move(out);
     } else if (j.is_array() || j.is_object()) {
-        for (auto& e : j) substitute(e, vars);
+        for (auto& e : j) substitute(e, vars, ctx, where);
     }
+}
+
+const json* typeOf(const json& c) {
+    if (!c.is_object()) return nullptr;
+    auto it = c.find("type");
+    return it == c.end() || !it->is_string() ? nullptr : &*it;
+}
+
+// The value at "components[0].size" inside j, or nothing.
+const json* at(const json& j, const std::string& rel, std::string* found = nullptr) {
+    const json* cur = &j;
+    size_t i = 0;
+    while (i < rel.size()) {
+        if (rel[i] == '.') ++i;
+        std::string step;
+        if (rel[i] == '[') {
+            size_t e = rel.find(']', i);
+            if (e == std::string::npos) return nullptr;
+            size_t n = std::strtoul(rel.c_str() + i + 1, nullptr, 10);
+            if (!cur->is_array() || n >= cur->size()) return nullptr;
+            cur = &(*cur)[n];
+            i = e + 1;
+        } else {
+            size_t e = rel.find_first_of(".[", i);
+            std::string key = rel.substr(i, e == std::string::npos ? std::string::npos : e - i);
+            if (!cur->is_object() || !cur->contains(key)) return nullptr;
+            cur = &(*cur)[key];
+            i = e == std::string::npos ? rel.size() : e;
+        }
+        if (found) *found = rel.substr(0, i);
+    }
+    return cur;
 }
 
 }  // namespace
 
-json SceneLoader::expandTemplate(const json& j, const std::string& path, LoadContext& ctx) {
+json SceneLoader::expandTemplate(const json& j, const std::string& path, LoadContext& ctx, json* templ) {
     if (!j.is_object() || !j.contains("template")) return j;
     if (!j["template"].is_string()) ctx.fail(path + ".template", "expected a template name");
     std::string name = j["template"].get<std::string>();
-    if (name.find('/') != std::string::npos || name.find("..") != std::string::npos)
+    if (name.empty() || name.find('/') != std::string::npos || name.find('\\') != std::string::npos ||
+        name.find("..") != std::string::npos || name.find('\0') != std::string::npos ||
+        name.size() > limits::kPathPart - 5)
         ctx.fail(path + ".template", "template names are plain names in templates/");
     std::string rel = "templates/" + name + ".json";
+    auto file = fileInside(dataDir_, rel);
+    if (!file) ctx.fail(path + ".template", "cannot use template: " + rel + " does not exist inside data/");
     json t;
     try {
-        t = readJsonFile(dataDir_ + "/" + rel, rel);
+        t = readJsonFile(*file, rel);
     } catch (const SceneDataError& e) {
         ctx.fail(path + ".template", std::string("cannot use template: ") + e.what());
     }
@@ -287,23 +467,27 @@ json SceneLoader::expandTemplate(const json& j, const std::string& path, LoadCon
             vars[it.key()] = it->get<std::string>();
         }
     }
-    substitute(t, vars);
+    substitute(t, vars, ctx, path + ".vars");
+    if (templ) *templ = t;
+    bool mergeComponents = t.contains("components") && t["components"].is_array();
+    bool mergeChildren = t.contains("children") && t["children"].is_array();
     for (auto it = j.begin(); it != j.end(); ++it) {
         const std::string& k = it.key();
         if (k == "template" || k == "vars") continue;
-        if (k == "components" && t.contains("components") && it->is_array()) {
+        if (k == "components" && mergeComponents && it->is_array()) {
             // A component of a type the template has is merged into it; others are added.
             for (auto& c : *it) {
                 bool merged = false;
-                for (auto& tc : t["components"])
-                    if (c.is_object() && tc.is_object() && tc.value("type", "") == c.value("type", "?")) {
-                        tc.merge_patch(c);
-                        merged = true;
-                        break;
-                    }
+                if (const json* type = typeOf(c))
+                    for (auto& tc : t["components"])
+                        if (const json* ttype = typeOf(tc); ttype && *ttype == *type) {
+                            tc.merge_patch(c);
+                            merged = true;
+                            break;
+                        }
                 if (!merged) t["components"].push_back(c);
             }
-        } else if (k == "children" && t.contains("children") && it->is_array()) {
+        } else if (k == "children" && mergeChildren && it->is_array()) {
             for (auto& c : *it) t["children"].push_back(c);
         } else {
             t[k] = *it;
@@ -313,31 +497,63 @@ json SceneLoader::expandTemplate(const json& j, const std::string& path, LoadCon
 }
 
 void SceneLoader::buildObject(const json& raw, const std::string& path, GameObject* parent, LoadContext& ctx, int depth) {
-    if (depth > 32) ctx.fail(path, "objects nested too deeply");
-    json j = expandTemplate(raw, path, ctx);
+    if (depth > limits::kObjectDepth) ctx.fail(path, "objects nested too deeply");
+    if (++ctx.objects > limits::kSceneObjects)
+        ctx.fail(path, "more than " + std::to_string(limits::kSceneObjects) + " objects in one scene");
+    json templ;
+    json j = expandTemplate(raw, path, ctx, &templ);
+    if (templ.is_null()) {
+        buildExpanded(j, path, parent, ctx, depth);
+        return;
+    }
+    try {
+        buildExpanded(j, path, parent, ctx, depth);
+    } catch (SceneDataError& e) {
+        // A fault the template brought in is named in the template's own file as well.
+        if (e.templateNamed || e.where.rfind(path, 0) != 0) throw;
+        std::string rel = e.where.substr(path.size());
+        if (!rel.empty() && rel[0] == '.') rel.erase(0, 1);
+        std::string found;
+        const json* inTemplate = at(templ, rel, &found);
+        // A field the scene gives itself is the scene's fault, even inside a templated object.
+        const json* merged = at(j, rel);
+        bool fromTemplate = inTemplate ? (merged && *merged == *inTemplate) : !merged && (!found.empty() || rel.empty());
+        if (!fromTemplate) throw;
+        std::string name = raw["template"].get<std::string>();
+        SceneDataError named(ctx.file, e.where,
+                             e.problem + " (in templates/" + name + ".json: " + (rel.empty() ? "(document)" : rel) + ")");
+        named.templateNamed = true;
+        throw named;
+    }
+}
+
+void SceneLoader::buildExpanded(const json& j, const std::string& path, GameObject* parent, LoadContext& ctx,
+                                int depth) {
     Fields f(j, path, ctx);
     std::string name = f.text("name");
     if (name.empty()) f.fail("name", "must not be empty");
+    // Scripts find objects by name, so a second object of one name would hide the first.
+    if (auto [it, fresh] = ctx.names.try_emplace(name, path + ".name"); !fresh)
+        f.fail("name", "another object is already named \"" + name + "\" (" + it->second + ")");
     GameObject* o = world_.create(name, parent);
     o->setTag(f.text("tag", "Untagged"));
     o->localPosition = f.vec3("position", {});
     if (const json* r = f.raw("rotation")) {
-        if (r->is_number()) o->localEuler = {0, 0, r->get<float>()};
-        else {
-            json wrapped = json::object({{"rotation", *r}});
-            Fields tmp(wrapped, path, ctx);
-            o->localEuler = tmp.vec3("rotation", {});
-            tmp.finish();
-        }
+        json wrapped = json::object({{"rotation", *r}});
+        Fields tmp(wrapped, path, ctx);
+        o->localEuler = r->is_number() ? Vec3{0, 0, tmp.number("rotation", 0)} : tmp.vec3("rotation", {});
+        tmp.finish();
     }
     if (const json* s = f.raw("scale")) {
-        if (s->is_number()) o->localScale = {s->get<float>(), s->get<float>(), 1};
-        else {
-            json wrapped = json::object({{"scale", *s}});
-            Fields tmp(wrapped, path, ctx);
+        json wrapped = json::object({{"scale", *s}});
+        Fields tmp(wrapped, path, ctx);
+        if (s->is_number()) {
+            float k = tmp.number("scale", 1);
+            o->localScale = {k, k, 1};
+        } else {
             o->localScale = tmp.vec3("scale", {1, 1, 1});
-            tmp.finish();
         }
+        tmp.finish();
     }
     std::string space = f.text("space", "world");
     if (space != "world" && space != "screen") f.fail("space", "expected \"world\" or \"screen\"");
@@ -371,21 +587,33 @@ void SceneLoader::buildObject(const json& raw, const std::string& path, GameObje
 }
 
 void SceneLoader::loadJson(const json& doc, const std::string& label) {
-    LoadContext ctx{label, dataDir_, &world_, {}};
+    LoadContext ctx{label, dataDir_, &world_, {}, {}, 0};
     struct AwakeAfterLoad {
         World& w;
         explicit AwakeAfterLoad(World& world) : w(world) { w.deferAwake(); }
         ~AwakeAfterLoad() { w.dropDeferredAwake(); }  // a scene that failed to load wakes nothing
     } awakeAfterLoad(world_);
-    Fields top(doc, "", ctx);
-    const json* objs = top.raw("objects");
-    if (!objs || !objs->is_array()) top.fail("objects", "expected a list of objects");
-    for (size_t i = 0; i < objs->size(); ++i) buildObject((*objs)[i], "objects[" + std::to_string(i) + "]", nullptr, ctx, 0);
-    top.finish();
-    for (auto& fn : ctx.late) fn();
+    try {
+        Fields top(doc, "", ctx);
+        const json* objs = top.raw("objects");
+        if (!objs || !objs->is_array()) top.fail("objects", "expected a list of objects");
+        for (size_t i = 0; i < objs->size(); ++i)
+            buildObject((*objs)[i], "objects[" + std::to_string(i) + "]", nullptr, ctx, 0);
+        top.finish();
+        for (auto& fn : ctx.late) fn();
+    } catch (const SceneDataError&) {
+        throw;
+    } catch (const std::exception& e) {
+        // Whatever else gives way while reading the data is still this file's fault.
+        throw SceneDataError(label, "(document)", e.what());
+    }
     world_.runDeferredAwake();
 }
 
-void SceneLoader::load(const std::string& rel) { loadJson(readJsonFile(dataDir_ + "/" + rel, rel), rel); }
+void SceneLoader::load(const std::string& rel) {
+    auto file = fileInside(dataDir_, rel);
+    if (!file) throw SceneDataError(rel + ": cannot open file inside data/");
+    loadJson(readJsonFile(*file, rel), rel);
+}
 
 }  // namespace dy

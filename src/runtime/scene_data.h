@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <optional>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "component.h"
+#include "data_limits.h"
 #include "easing.h"
 #include "handle.h"
 #include "math.h"
@@ -21,7 +23,17 @@ using json = nlohmann::json;
 // "file: path.to.field: what is wrong"
 struct SceneDataError : std::runtime_error {
     using std::runtime_error::runtime_error;
+    SceneDataError(const std::string& file, const std::string& where, const std::string& what)
+        : std::runtime_error(file + ": " + where + ": " + what), where(where), problem(what) {}
+    std::string where;  // path.to.field, when known
+    std::string problem;
+    bool templateNamed = false;  // already says which template file the fault sits in
 };
+
+
+// Parses a data file's text; faults, numbers out of range and too deep nesting all become
+// a SceneDataError against label.
+json parseDataJson(const std::string& text, const std::string& label);
 
 struct LoadContext {
     std::string file;
@@ -29,11 +41,19 @@ struct LoadContext {
     World* world = nullptr;
     std::vector<std::function<void()>> late;  // reference resolution once every object exists
     [[noreturn]] void fail(const std::string& path, const std::string& what) const {
-        throw SceneDataError(file + ": " + path + ": " + what);
+        throw SceneDataError(file, path, what);
     }
-    // Asset paths are relative to data/, may not leave it and must exist.
+    // Asset paths are relative to data/, may not leave it (links followed) and must exist.
     std::string asset(const std::string& path, const std::string& rel) const;
+    // An asset that is a picture: a PNG's pixel size is checked before anything decodes it.
+    std::string image(const std::string& path, const std::string& rel) const;
+    std::unordered_map<std::string, std::string> names;  // object name -> where it was defined
+    int objects = 0;
 };
+
+// The real file behind a path relative to dataDir, or nothing when it resolves (links
+// followed) outside dataDir or is not a regular file.
+std::optional<std::string> fileInside(const std::string& dataDir, const std::string& rel);
 
 // Reads one JSON object's fields with clear errors; every field must be known.
 class Fields {
@@ -46,11 +66,14 @@ public:
 
     float number(std::string_view key, float def);
     float number(std::string_view key);  // required
+    float number(std::string_view key, float def, float lo, float hi);  // def when absent
     int integer(std::string_view key, int def);
     bool flag(std::string_view key, bool def);
     std::string text(std::string_view key, std::string def);
     std::string text(std::string_view key);  // required
     std::string asset(std::string_view key);  // required
+    std::string image(std::string_view key);  // required
+    Vec2 size(std::string_view key, Vec2 def, float lo, float hi);  // each side in [lo, hi]
     Vec2 vec2(std::string_view key, Vec2 def);
     Vec3 vec3(std::string_view key, Vec3 def);  // [x, y] keeps def.z
     Color color(std::string_view key, Color def);  // "#RRGGBB[AA]" or [r, g, b(, a)]
@@ -103,7 +126,8 @@ public:
 
 private:
     void buildObject(const json& j, const std::string& path, GameObject* parent, LoadContext& ctx, int depth);
-    json expandTemplate(const json& j, const std::string& path, LoadContext& ctx);
+    void buildExpanded(const json& j, const std::string& path, GameObject* parent, LoadContext& ctx, int depth);
+    json expandTemplate(const json& j, const std::string& path, LoadContext& ctx, json* templ);
     World& world_;
     const ComponentRegistry& reg_;
     std::string dataDir_;

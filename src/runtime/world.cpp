@@ -122,7 +122,8 @@ Component* GameObject::addComponent(std::unique_ptr<Component> c) {
 }
 
 void GameObject::destroyComponent(Component* c) {
-    if (!c || c->destroyed_) return;
+    if (!c || c->destroyed_ || c->removalQueued_) return;
+    c->removalQueued_ = true;
     world_->queueComponentDestroy(*c);
 }
 

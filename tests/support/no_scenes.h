@@ -11,6 +11,8 @@ struct NoScenes : SceneCatalog {
     std::optional<SceneEntry> byNumber(int) const override { return std::nullopt; }
     std::optional<SceneEntry> byName(std::string_view) const override { return std::nullopt; }
     int fallbackScene() const override { return 0; }
+    void buildDamagedDataScreen(World&) const override { ++damagedDataScreens; }
+    mutable int damagedDataScreens = 0;
 };
 
 }  // namespace dy

@@ -1,0 +1,19 @@
+#pragma once
+#include <cstddef>
+
+namespace dy {
+
+// What a damaged or hostile data folder may not do to the game; see docs/scene-data.md.
+namespace limits {
+constexpr int kJsonDepth = 64;             // arrays and objects inside each other
+constexpr int kObjectDepth = 32;           // children inside children
+constexpr int kSceneObjects = 4096;        // objects one scene may build, templates included
+constexpr size_t kTextLength = 64 * 1024;  // one string after template variables are filled in
+constexpr size_t kPathPart = 255;          // one folder or file name of an asset path
+constexpr float kSpriteSide = 32;          // world units (the view is 9.6 x 5.4)
+constexpr float kSpriteArea = 200;         // square world units
+constexpr int kImageSide = 4096;           // pixels of a PNG picture, each way
+constexpr int kTextureSide = 4096;         // pixels of any picture the renderer is asked for
+}  // namespace limits
+
+}  // namespace dy
