@@ -22,13 +22,16 @@ public:
     void info(std::string text) { write(LogLevel::info, std::move(text)); }
     void error(std::string text) { write(LogLevel::error, std::move(text)); }
     void write(LogLevel level, std::string text);
-    void addSink(Sink s) { sinks_.push_back(std::move(s)); }
+    // A sink added late still sees what was written before the first one came (a fault in
+    // particles.json is found while the runtime is built, before any file is attached).
+    void addSink(Sink s);
     void setClock(const double* gameTime) { clock_ = gameTime; }
     bool trace = false;  // one line for every step that runs
     static std::string format(const LogLine& l);
 
 private:
     std::vector<Sink> sinks_;
+    std::vector<LogLine> early_;
     const double* clock_ = nullptr;
 };
 

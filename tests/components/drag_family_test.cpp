@@ -208,6 +208,35 @@ TEST_F(DragMechanics, ASecondGrabMovesTheGuideArrowWithASingleBob) {
     }
 }
 
+TEST_F(DragMechanics, ADownUpDownWithinOneFrameLeavesOneBob) {
+    GameObject& arrow = obj("Arrow");
+    piece("shower", {2, -1, 0})->add<s2_Drag1>();
+    frame();
+    for (PointerAction a : {PointerAction::down, PointerAction::up, PointerAction::down})
+        input.pointer.push_back({a, 2, -1, true});
+    frames(3);
+    int bobs = 0;
+    for (auto& c : arrow.components()) bobs += !c->destroyed() && c->typeName() == "DownArrowEffect";
+    EXPECT_EQ(bobs, 1);
+}
+
+TEST_F(DragMechanics, ASecondPressLetsGoOfWhatTheFirstHeld) {
+    piece("shower", {2, -1, 0})->add<s2_Drag1>();
+    frame();
+    down(2, -1);
+    moveTo(1, 0);
+    ASSERT_GT(order("shower"), 7);
+    ASSERT_TRUE(playing("watersound"));
+    down(-4, 2);  // a second finger on empty grass, the first never lifted
+    EXPECT_EQ(order("shower"), 7);
+    EXPECT_FALSE(playing("watersound"));
+    Vec3 at = obj("shower").position();  // a tool let go goes back to its place
+    EXPECT_NEAR(at.x, 2, 1e-4);
+    EXPECT_NEAR(at.y, -1, 1e-4);
+    up(-4, 2);
+    EXPECT_EQ(errors(), 0u);
+}
+
 TEST_F(DragMechanics, ToolsPlayTheirSoundAndBurstOnlyWhileHeld) {
     struct Tool {
         const char* name;

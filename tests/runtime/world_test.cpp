@@ -167,7 +167,17 @@ TEST_F(RuntimeWorld, DestroyedComponentIsGoneAfterTheFrameAndTheObjectStays) {
     auto* m = duck->add<Marker>();
     m->destroyedCount = &destroyed;
     duck->destroyComponent(m);
-    EXPECT_EQ(duck->get<Marker>(), m);
+    // Queued for removal: no longer found, so a fresh one can take its place this frame,
+    // but it is torn down only when the frame ends.
+    EXPECT_EQ(duck->get<Marker>(), nullptr);
+    EXPECT_EQ(duck->getByType(Marker::kTypeName), nullptr);
+    EXPECT_EQ(destroyed, 0);
+    auto* fresh = duck->add<Marker>();
+    EXPECT_EQ(duck->get<Marker>(), fresh);
+    duck->destroyComponent(m);  // asked twice: still removed once
+    frame();
+    EXPECT_EQ(duck->get<Marker>(), fresh);
+    duck->destroyComponent(fresh);
     frame();
     EXPECT_EQ(duck->get<Marker>(), nullptr);
     EXPECT_EQ(destroyed, 1);
