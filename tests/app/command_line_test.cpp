@@ -118,6 +118,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"UnknownOption", {"--bogus"}, "unknown option \"--bogus\""},
         BadLine{"StrayWord", {"--headless", "extra"}, "unknown option \"extra\""},
         BadLine{"SceneWithoutValue", {"--scene"}, "--scene needs a value"},
+        BadLine{"SceneNumberTooLong", {"--scene", "99999999999999999999"}, "--scene: no scene number 99999999999999999999"},
         BadLine{"SceneEmpty", {"--scene", ""}, "--scene needs a number or a name"},
         BadLine{"SecondsNotANumber", {"--seconds", "abc"}, "--seconds: not a time: abc"},
         BadLine{"SecondsWithUnit", {"--seconds", "12s"}, "--seconds: not a time: 12s"},
