@@ -9,7 +9,7 @@
 #include <future>
 #include <string>
 
-#include "game/game_components.h"
+#include "app/all_components.h"
 #include "game/scene_list.h"
 #include "platform/headless/headless_platform.h"
 #include "runtime/particle_system.h"
