@@ -1,7 +1,7 @@
 # Two commands for a fresh Debian 12 machine: `make play` and `make test`.
 JOBS ?= $(shell nproc)
 
-.PHONY: play test deps build bench asan tsan soak clean
+.PHONY: play test deps build bench asan tsan soak fuzz monkey clean
 
 deps:
 	@tools/install-deps
@@ -31,6 +31,15 @@ tsan: deps
 # The whole story 50 times in one process under AddressSanitizer; SOAK_LAPS=N for a short form.
 soak: deps
 	@tools/soak $(or $(SOAK_LAPS),50)
+
+# Both fuzz targets for FUZZ_SECONDS each (default 300).
+fuzz: deps
+	@tools/fuzz $(or $(FUZZ_SECONDS),300)
+
+# Random taps, drags, second fingers and Back keys on every scene while the story bot plays,
+# under AddressSanitizer: MONKEY_SECONDS of game time per scene and seed, MONKEY_SEEDS seeds.
+monkey: deps
+	@tools/monkey $(or $(MONKEY_SECONDS),120) $(or $(MONKEY_SEEDS),3)
 
 bench: build
 	./build/release/duckyard_bench

@@ -43,7 +43,7 @@ std::optional<std::string> timedFile(const std::string& arg, bool timeRequired, 
 
 const char* usageText() {
     return "usage: duckyard [--headless] [--scene N|NAME] [--seconds T] [--fps F] [--seed S] [--offline]\n"
-           "                [--script FILE] [--autoplay] [--shot FILE@T]... [--dump FILE[@T]]...\n"
+           "                [--script FILE] [--autoplay] [--monkey] [--shot FILE@T]... [--dump FILE[@T]]...\n"
            "                [--log FILE] [--trace] [--data DIR] [--size WxH] [--ads NAME=VALUE,...]\n"
            "                [--ends replay|home,...] [--laps N]\n";
 }
@@ -60,6 +60,7 @@ std::optional<std::string> parseCommandLine(const std::vector<std::string>& args
         if (a == "--headless") o.headless = true;
         else if (a == "--offline") o.offline = true;
         else if (a == "--autoplay") o.autoplay = true;
+        else if (a == "--monkey") o.monkey = true;
         else if (a == "--trace") o.trace = true;
         else if (a == "--help" || a == "-h") o.help = true;
         else if (a == "--scene" || a == "--seconds" || a == "--fps" || a == "--seed" || a == "--script" ||

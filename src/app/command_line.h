@@ -21,6 +21,7 @@ struct Options {
     bool offline = false;
     std::string script;
     bool autoplay = false;
+    bool monkey = false;  // random input on top of whatever else plays
     std::vector<TimedFile> shots;
     std::vector<TimedFile> dumps;
     std::string logFile;

@@ -36,6 +36,8 @@ GameApp::GameApp(const Options& o, Platform p) : opt_(o) {
     rt_ = std::make_unique<Runtime>(p, o.dataDir.empty() ? defaultDataDir() : o.dataDir, registry_, scenes_, o.seed);
     rt_->log.trace = o.trace;
     bot_.endings = o.endings;
+    bot_.vary(o.seed);
+    if (o.monkey) monkey_.emplace(o.seed ^ 0x5bd1e995u);
     wallStart_ = wallSeconds();
     ads_ = std::make_unique<SimAdNetwork>(*rt_, o.ads, o.seed);
     AdSdks::installed = &ads_->sdks();
@@ -140,6 +142,7 @@ bool GameApp::step(double dt, InputFrame in, bool quitRequested) {
         return true;
     }
     if (opt_.autoplay) bot_.feed(*rt_, in);
+    if (monkey_) monkey_->feed(*rt_, in);
     script_.feed(*rt_, in);
     held_ = 0;
     rt_->frame(dt, in);

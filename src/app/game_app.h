@@ -1,12 +1,14 @@
 #pragma once
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/command_line.h"
 #include "app/input_script.h"
 #include "ads/sim/sim_ad_network.h"
 #include "bot/ad_closer.h"
+#include "bot/monkey.h"
 #include "bot/story_bot.h"
 #include "game/scene_list.h"
 #include "runtime/runtime.h"
@@ -45,6 +47,7 @@ private:
     std::ofstream logFile_;
     InputScript script_;
     StoryBot bot_;
+    std::optional<Monkey> monkey_;
     AdCloser closer_;
     std::vector<bool> shotDone_, dumpDone_;
     std::string error_;

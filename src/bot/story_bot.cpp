@@ -95,6 +95,19 @@ const GameObject* guideArrow(const Runtime& rt) {
 
 // One lap over the things under the guide arrow: each sprite that can be touched, and each
 // faint outline of a place, left to right on one row and back on the next, as a child scrubs.
+float StoryBot::draw(float lo, float hi, float fixed) {
+    return rng_ ? std::uniform_real_distribution<float>(lo, hi)(*rng_) : fixed;
+}
+
+// Where the finger lands: the middle of the target, or with a seed anywhere in the
+// middle part of its collider, as a child's finger lands a little off each time.
+Vec2 StoryBot::touchPoint(const GameObject& o) {
+    auto* c = o.get<BoxCollider>();
+    if (!rng_ || !c) return tapPoint(o);
+    float dx = draw(-0.3f, 0.3f, 0) * c->size.x, dy = draw(-0.3f, 0.3f, 0) * c->size.y;
+    return o.worldTransform().apply({c->offset.x + dx, c->offset.y + dy});
+}
+
 void StoryBot::nextLap(Runtime& rt) {
     lap_.clear();
     lapIndex_ = 0;
@@ -114,7 +127,7 @@ void StoryBot::nextLap(Runtime& rt) {
     std::sort(lap_.begin(), lap_.end(), [](Vec2 l, Vec2 r) { return l.y > r.y || (l.y == r.y && l.x < r.x); });
     // Rows of about half a unit; every other row runs right to left.
     size_t rowStart = 0;
-    bool backwards = false;
+    bool backwards = firstRowBackwards_;
     for (size_t i = 1; i <= lap_.size(); ++i) {
         if (i == lap_.size() || lap_[rowStart].y - lap_[i].y > 0.45f) {
             std::sort(lap_.begin() + static_cast<long>(rowStart), lap_.begin() + static_cast<long>(i),
@@ -140,7 +153,7 @@ void StoryBot::rub(Runtime& rt, InputFrame& in) {
     Vec2 goal = lap_[lapIndex_] - work_;
     Vec2 d = goal - finger_;
     float len = std::hypot(d.x, d.y);
-    float step = fingerSpeed * static_cast<float>(rt.deltaTime());
+    float step = speed_ * static_cast<float>(rt.deltaTime());
     if (len <= step) {
         finger_ = goal;
         ++lapIndex_;
@@ -199,6 +212,10 @@ GameObject* StoryBot::choose(Runtime& rt) const {
         if (!best || p.x < tapPoint(*best).x) best = &t;
     });
     if (best) return best;
+    // The quit dialog, should the Back key have opened it: "no", and play on.
+    if (GameObject* no = rt.world.find("no"); no && no->parent() && no->parent()->name() == "pop" && armed(*no) &&
+                                              onScreen(rt, *no) && !rt.tweens.hasRunning(no->parent()->handle(), TweenKind::move))
+        return no;
     // Buttons a child presses without a hint: the menu's play button, "next", and at the
     // story's end the ending it goes for this time.
     std::string_view ending = endings.empty() ? std::string_view{} : endings[ending_ % endings.size()];
@@ -222,15 +239,18 @@ void StoryBot::feed(Runtime& rt, InputFrame& in) {
     if (key != seen_) {
         seen_ = key;
         seenAt_ = rt.time();
+        reaction_ = draw(0.35f, 1.1f, reactionSeconds);
         return;
     }
-    if (!target || rt.time() - seenAt_ < reactionSeconds) return;
-    Vec2 p = tapPoint(*target);
+    if (!target || rt.time() - seenAt_ < reaction_) return;
+    Vec2 p = touchPoint(*target);
     in.pointer.push_back({PointerAction::down, p.x, p.y, true});
     if (grab) {
         held_ = target->handle();
         holding_ = true;
         heldSince_ = rt.time();
+        speed_ = draw(2.0f, 4.5f, fingerSpeed);
+        firstRowBackwards_ = draw(0, 1, 1) < 0.5f;
         finger_ = p;
         Vec2 w = workPoint(rt, *target);
         work_ = w - p;
@@ -242,6 +262,7 @@ void StoryBot::feed(Runtime& rt, InputFrame& in) {
     releasePending_ = true;
     upX_ = p.x, upY_ = p.y;
     seenAt_ = rt.time();  // a target that stays armed is tapped again only after another look
+    reaction_ = draw(0.35f, 1.1f, reactionSeconds);
 }
 
 }  // namespace dy

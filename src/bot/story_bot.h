@@ -1,4 +1,6 @@
 #pragma once
+#include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -19,9 +21,14 @@ class GameObject;
 // arrow. It taps the menu's play button once it can be pressed, "next" once it has landed,
 // and at the story's end the end buttons in the order `endings` gives, round and round.
 // It looks only at what is on screen, never at a scene's steps.
+//
+// Given a seed, it plays as a different child each time: how long it looks before it taps,
+// where on a target its finger lands, how fast it rubs and which way its first row runs
+// all vary, so many seeds walk many paths through the same story.
 class StoryBot {
 public:
     void feed(Runtime& rt, InputFrame& in);
+    void vary(uint32_t seed) { rng_.emplace(seed); }
     float reactionSeconds = 0.6f;  // a child looks before it taps
     float fingerSpeed = 3.0f;      // world units per second while rubbing
     double longestHold = 30;       // a child gives up and lets go
@@ -30,6 +37,12 @@ public:
 
 private:
     GameObject* choose(Runtime& rt) const;
+    float draw(float lo, float hi, float fixed);
+    Vec2 touchPoint(const GameObject& o);
+    std::optional<std::mt19937> rng_;
+    float reaction_ = 0.6f;  // this look's reaction time
+    float speed_ = 3.0f;     // this grab's rubbing speed
+    bool firstRowBackwards_ = false;
     void rub(Runtime& rt, InputFrame& in);
     void nextLap(Runtime& rt);
     size_t ending_ = 0;
