@@ -141,7 +141,10 @@ void StoryBot::nextLap(Runtime& rt) {
 void StoryBot::rub(Runtime& rt, InputFrame& in) {
     GameObject* held = rt.world.get(held_);
     bool stillDraggable = held && draggable(*held);
-    if (!stillDraggable || rt.time() - heldSince_ > longestHold) {
+    // Another finger (or its press missing the piece) took the hold: let go and look again
+    // rather than rub with nothing in hand.
+    bool stillHeld = rt.pointerObject() == held_;
+    if (!stillDraggable || !stillHeld || rt.time() - heldSince_ > longestHold) {
         in.pointer.push_back({PointerAction::up, finger_.x, finger_.y, true});
         holding_ = false;
         seen_.clear();

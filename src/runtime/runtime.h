@@ -98,6 +98,7 @@ public:
     Vec2 pointerWorld() const { return pointerWorld_; }
     Vec2 pointerScreen() const { return pointerScreen_; }
     bool pointerHeld() const { return pointerHeld_; }
+    ObjectHandle pointerObject() const { return pointerHeld_ ? pointerObject_ : ObjectHandle{}; }
     bool backReleased() const { return backReleased_; }
     const View& view() const { return view_; }
     Vec2 worldToScreen(Vec3 w) const { return view_.worldToScreen({w.x, w.y}); }

@@ -295,3 +295,41 @@ TEST(DamagedData, ABrokenMainMenuLeavesAScreenThatSaysSo) {
 
 }  // namespace
 }  // namespace dy
+
+namespace dy {
+namespace {
+
+// Records the largest picture the runtime asks the renderer for.
+class MeasuringRenderer : public NullRenderer {
+public:
+    TextureInfo loadImage(const std::string& path, int w, int h) override {
+        widest = std::max(widest, w);
+        tallest = std::max(tallest, h);
+        return NullRenderer::loadImage(path, w, h);
+    }
+    int widest = 0, tallest = 0;
+};
+
+TEST(HostileSizes, ASpriteScaledFarUpIsNeverRasterisedBeyondTheTextureLimit) {
+    ComponentRegistry reg;
+    registerGameComponents(reg);
+    NoScenes scenes;
+    NullServices svc;
+    MeasuringRenderer renderer;
+    renderer.drawing = true;
+    Runtime rt(Platform{&renderer, nullptr, nullptr, &svc}, DUCKYARD_DATA_DIR, reg, scenes, 1);
+    SceneLoader(rt.world, reg, DUCKYARD_DATA_DIR)
+        .loadJson(json::parse(R"({"objects":[
+            {"name":"cam","position":[0,0,-10],"components":[{"type":"Camera"}]},
+            {"name":"big","scale":1e30,"components":[{"type":"Sprite","image":"sprites/common/duck_body.svg","size":[30,6]}]},
+            {"name":"wide","scale":[40,1],"components":[{"type":"Sprite","image":"sprites/common/duck_body.svg","size":[20,1]}]}]})"),
+                  "sizes.json");
+    rt.frame(1.0 / 60, {});
+    rt.render();
+    EXPECT_GT(renderer.widest, 0);
+    EXPECT_LE(renderer.widest, limits::kTextureSide);
+    EXPECT_LE(renderer.tallest, limits::kTextureSide);
+}
+
+}  // namespace
+}  // namespace dy

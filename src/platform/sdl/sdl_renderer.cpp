@@ -6,10 +6,26 @@
 
 #include <algorithm>
 
+#include "runtime/data_limits.h"
+
 namespace dy {
 
 namespace {
 Uint8 byte(float v) { return static_cast<Uint8>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); }
+// A PNG's pixel size from its header, so a small file that unpacks to gigabytes is refused
+// before it is decoded. Other formats are measured once decoded.
+bool pngTooLarge(const std::string& path) {
+    SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+    if (!rw) return false;
+    Uint8 h[24] = {};
+    size_t got = SDL_RWread(rw, h, 1, sizeof h);
+    SDL_RWclose(rw);
+    if (got != sizeof h || SDL_memcmp(h + 1, "PNG", 3) != 0 || SDL_memcmp(h + 12, "IHDR", 4) != 0) return false;
+    auto be = [&](int at) { return (Uint32(h[at]) << 24) | (Uint32(h[at + 1]) << 16) | (Uint32(h[at + 2]) << 8) | h[at + 3]; };
+    const Uint32 side = limits::kImageSide;
+    return be(16) > side || be(20) > side;
+}
+
 bool endsWith(const std::string& s, const char* suf) {
     size_t n = SDL_strlen(suf);
     return s.size() >= n && s.compare(s.size() - n, n, suf) == 0;
@@ -73,13 +89,21 @@ TextureInfo SdlRenderer::loadImage(const std::string& path, int w, int h) {
     std::string key = path + "@" + std::to_string(w) + "x" + std::to_string(h);
     if (auto it = imageCache_.find(key); it != imageCache_.end()) return it->second;
     SDL_Surface* s = nullptr;
-    if (endsWith(path, ".svg")) {
+    const int side = limits::kTextureSide;
+    if (w > side || h > side || (!endsWith(path, ".svg") && pngTooLarge(path))) {
+        SDL_SetError("larger than %d x %d pixels", side, side);
+    } else if (endsWith(path, ".svg")) {
         if (SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb")) {
             s = IMG_LoadSizedSVG_RW(rw, w, h);
             SDL_RWclose(rw);
         }
     } else {
         s = IMG_Load(path.c_str());
+        if (s && (s->w > side || s->h > side)) {
+            SDL_FreeSurface(s);
+            s = nullptr;
+            SDL_SetError("larger than %d x %d pixels", side, side);
+        }
     }
     TextureInfo info;
     if (s) {
