@@ -191,7 +191,7 @@ VOICE_AT=0.13   # the word comes in as the arpeggio reaches its top
 voice() {
   local name="$1" text="$2" key="$3" len
   printf '%s\n' "$text" > "$W/v.txt"
-  voice_scm "${4:-0.85}" > "$W/voice.scm"
+  voice_scm "${4:-0.75}" > "$W/voice.scm"
   text2wave -eval "$W/voice.scm" "$W/v.txt" -o "$W/v_raw.wav" >/dev/null 2>&1
   # Festival writes 16-bit: anything at its peak has clipped inside the voice.
   if sox "$W/v_raw.wav" -n stats 2>&1 | awk '/Pk lev dB/ { exit !($4 > -0.1) }'; then
@@ -216,7 +216,7 @@ voice tasksound2     "Hooray!"           4
 voice wellsound      "Well done!"        5
 voice nicesound      "Nice!"             7
 voice goodsound      "Good job!"         0
-voice yeee           "Yay!"              7 0.6   # long and sung out
+voice yeee           "Yay!"              7 0.55  # long and sung out
 voice coolsound      "So cool!"          2
 voice funtasticsound "Fantastic!"        4
 voice bestsound      "You're the best!"  5
