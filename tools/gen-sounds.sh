@@ -402,9 +402,9 @@ finish "$W/soap.wav" soapsound 0.01 0.06
 # built from what lies above it: a motor is heard through its upper harmonics
 # (the ear fills in the missing fundamental), rumble is band-passed noise.
 # Like the shower, each loop starts at its quietest moment (quiet_start).
-# Dryer (loop, 2 s): a rush of warm air with a fan's whine and the motor's
+# Dryer (loop, 4 s): a rush of warm air with a fan's whine and the motor's
 # upper harmonics turning under it, swaying a little as the air moves.
-DRY=2
+DRY=4
 gen "$W/m_air.wav" synth "$(calc "$DRY+0.4")" pinknoise gain -10 highpass 400 highpass 400 lowpass 4500 \
   equalizer 1100 1q +5 tremolo 1.5 18
 gen "$W/m_hum.wav" synth "$(calc "$DRY+0.4")" sine 350 synth sine mix 450 synth sine mix 600 \
@@ -593,7 +593,7 @@ click|false|oneshot|soft wooden UI click, played when an object is grabbed
 ducksound|true|bed|farm ambience: breeze, far birds and ducks talking at uneven times (20 s loop)
 watersound|true|machine|shower: falling water with little splashes, while the shower is held (2.5 s loop)
 soapsound|false|oneshot|soap: squishy rub with bubbles, replayed while the foam builds up (1.2 s)
-machinesound|true|machine|dryer: rushing warm air, a fan's whine and a motor, while the dryer is held (2 s loop)
+machinesound|true|machine|dryer: rushing warm air, a fan's whine and a motor, while the dryer is held (4 s loop)
 trucksound|true|machine|truck: chugging engine with a two-note horn at the top of each round, while it drives (3 s loop)
 bgsound|true|bed|menu music: cheerful music-box tune in C major over bass, soft chords and a shaker (16 s loop)
 quack1|false|oneshot|spare: a single quack

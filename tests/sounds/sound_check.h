@@ -177,6 +177,9 @@ inline std::vector<std::string> problems(const Wav& w, Kind kind) {
     } else if (f.joinStep > 1.5) {
         say("the loop's last sample jumps to its first by %.1f times the usual big step: it clicks at every repeat", f.joinStep);
     }
+    // A tool's loop starts the moment the child grabs the tool; the player does not fade it in.
+    if (kind == Kind::machine && f.headLevel > 0.1)
+        say("starts at %.0f %% of its peak: it clicks on when it starts", 100 * f.headLevel);
     if (kind == Kind::machine && f.above300 < 0.8)
         say("only %.0f %% of its energy above 300 Hz; phone speakers play little below that", 100 * f.above300);
     return out;

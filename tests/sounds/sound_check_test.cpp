@@ -141,6 +141,8 @@ INSTANTIATE_TEST_SUITE_P(
                  make(2, [](double t) { return 0.7 * tone(t, 60, 1) + 0.19 * tone(t, 880, 1); }), "above 300 Hz"},
         RuleCase{"a machine in the phone band", Kind::machine,
                  make(2, [](double t) { return 0.2 * tone(t, 60, 1) + 0.69 * tone(t, 880, 1); }), nullptr},
+        RuleCase{"a machine that starts at full swing", Kind::machine,
+                 make(2, [](double t) { return 0.89 * std::cos(2 * kPi * 880 * t); }), "clicks on"},
         RuleCase{"a file at 44.1 kHz", Kind::oneShot, make(0.5, pluck, 44100), "22050"},
         RuleCase{"a sound too short to hear", Kind::oneShot, make(0.01, pluck), "too short"}),
     [](const auto& info) {
