@@ -200,8 +200,10 @@ voice() {
   S "$W/v_raw.wav" "${FL[@]}" "$W/v_cut.wav" highpass 150 gain -n -3 pitch 100 rate -v "$RATE" \
     silence 1 0.005 -50d reverse silence 1 0.005 -56d reverse
   len=$(soxi -D "$W/v_cut.wav")
+  # brighter in the middle, where a small speaker is loudest, with the hiss of
+  # "s" taken down a little, as the raised pitch sharpens it
   S "$W/v_cut.wav" "${FL[@]}" "$W/v_eq.wav" \
-    equalizer 260 1q -2 equalizer 3000 1.3q +4 equalizer 6000 1q +2 \
+    equalizer 260 1q -2 equalizer 3000 1.3q +4 equalizer 7500 1q -4 \
     fade h 0.008 "$len" 0.07 pad "$VOICE_AT" 0.03
   sting "$W/v_st.wav" "$key"
   S "$W/v_st.wav" "${FL[@]}" "$W/v_stq.wav" gain -n -10
