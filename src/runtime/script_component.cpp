@@ -23,13 +23,13 @@ void ScriptComponent::setArmed(std::string_view name, bool on) const {
     if (auto* c = o.get<BoxCollider>()) c->enabled = on;
 }
 
-void ScriptComponent::enableTap(std::string_view name, bool on) const {
+void ScriptComponent::setTap(std::string_view name, bool on) const {
     GameObject& o = find(name);
     if (auto* t = o.get<TapButton>()) t->enabled = on;
     else if (auto* u = o.get<UIButton>()) u->interactable = on;
 }
 
-void ScriptComponent::enableCollider(std::string_view name, bool on) const {
+void ScriptComponent::setCollider(std::string_view name, bool on) const {
     if (auto* c = find(name).get<BoxCollider>()) c->enabled = on;
 }
 

@@ -49,8 +49,11 @@ public:
     }
     void arm(std::string_view name) const { setArmed(name, true); }
     void disarm(std::string_view name) const { setArmed(name, false); }
-    void enableTap(std::string_view name, bool on) const;
-    void enableCollider(std::string_view name, bool on) const;
+    // One of the two alone: the tap button (or UI button), or the box collider.
+    void enableTap(std::string_view name) const { setTap(name, true); }
+    void disableTap(std::string_view name) const { setTap(name, false); }
+    void enableCollider(std::string_view name) const { setCollider(name, true); }
+    void disableCollider(std::string_view name) const { setCollider(name, false); }
     void show(std::string_view name) const { setAlpha(name, 1); }
     void hide(std::string_view name) const { setAlpha(name, 0); }
     void setAlpha(std::string_view name, float a) const;
@@ -66,10 +69,8 @@ public:
     void pauseTweens(std::string_view name) const { rt().tweens.pause(find(name).handle()); }
     void resumeTweens(std::string_view name) const { rt().tweens.resume(find(name).handle()); }
     void stopTweens(std::string_view name) const { rt().tweens.stop(find(name).handle()); }
-    template <class T> void destroyComponent(std::string_view name) const {
-        GameObject& o = find(name);
-        o.destroyComponent(o.get<T>());
-    }
+    template <class T> T& add(std::string_view name) const { return *find(name).add<T>(); }
+    template <class T> void destroy(std::string_view name) const { find(name).destroy<T>(); }
     // Runs a step of the controller found on the named object, at once.
     void callStep(std::string_view controllerObject, std::string_view step) const {
         rt().callStep(controllerObject, step);
@@ -82,6 +83,8 @@ public:
 
 private:
     void setArmed(std::string_view name, bool on) const;
+    void setTap(std::string_view name, bool on) const;
+    void setCollider(std::string_view name, bool on) const;
 };
 
 }  // namespace dy

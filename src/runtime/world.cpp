@@ -121,7 +121,7 @@ Component* GameObject::addComponent(std::unique_ptr<Component> c) {
     return raw;
 }
 
-void GameObject::destroyComponent(Component* c) {
+void GameObject::destroy(Component* c) {
     if (!c || c->destroyed_) return;
     world_->queueComponentDestroy(*c);
 }

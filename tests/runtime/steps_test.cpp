@@ -294,7 +294,7 @@ TEST_P(RuntimeRoutineOwner, RoutineNeverRunsOnceItsOwnerIsGone) {
 
 INSTANTIATE_TEST_SUITE_P(
     Ways, RuntimeRoutineOwner,
-    ::testing::Values(GoneCase{"ComponentDestroyed", [](GameObject& o, Component& c) { o.destroyComponent(&c); }},
+    ::testing::Values(GoneCase{"ComponentDestroyed", [](GameObject& o, Component& c) { o.destroy(&c); }},
                       GoneCase{"ObjectDestroyed", [](GameObject& o, Component&) { o.world().destroy(o); }},
                       GoneCase{"ObjectDeactivated", [](GameObject& o, Component&) { o.setActive(false); }}),
     [](const ::testing::TestParamInfo<GoneCase>& i) { return std::string(i.param.name); });

@@ -514,7 +514,7 @@ TEST_F(RuntimeTween, RemovingTheComponentThatStartedASwingLeavesItSwingingUntilS
     auto* swing = o->add<Swing>();
     runUntil(0.5);
     ASSERT_GT(o->localEuler.z, 1);
-    o->destroyComponent(swing);
+    o->destroy(swing);
     rt.frame(kDt, {});
     EXPECT_EQ(o->get<Swing>(), nullptr);
     float before = o->localEuler.z;

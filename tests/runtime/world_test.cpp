@@ -166,7 +166,7 @@ TEST_F(RuntimeWorld, DestroyedComponentIsGoneAfterTheFrameAndTheObjectStays) {
     GameObject* duck = world().create("duck1");
     auto* m = duck->add<Marker>();
     m->destroyedCount = &destroyed;
-    duck->destroyComponent(m);
+    duck->destroy(m);
     EXPECT_EQ(duck->get<Marker>(), m);
     frame();
     EXPECT_EQ(duck->get<Marker>(), nullptr);
