@@ -84,4 +84,6 @@ private:
     std::vector<std::unique_ptr<Component>> components_;
 };
 
+template <class T> ComponentHandle<T> handleOf(const T& c) { return {c.gameObject().handle(), c.id()}; }
+
 }  // namespace dy

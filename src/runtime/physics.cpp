@@ -69,8 +69,8 @@ void Physics::step() {
 
 void Physics::deliver(const Event& e) {
     auto one = [&](ObjectHandle selfObj, uint64_t selfId, ObjectHandle otherObj, uint64_t otherId) {
-        auto* self = static_cast<BoxCollider*>(rt_.component(selfObj, selfId));
-        auto* other = static_cast<BoxCollider*>(rt_.component(otherObj, otherId));
+        auto* self = static_cast<BoxCollider*>(rt_.world.component(selfObj, selfId));
+        auto* other = static_cast<BoxCollider*>(rt_.world.component(otherObj, otherId));
         if (!self || !other) return;
         GameObject& o = self->gameObject();
         for (size_t k = 0; k < o.components().size(); ++k) {

@@ -1,16 +1,22 @@
 #include "script_component.h"
 
+#include <exception>
+
 #include "sound.h"
 
 namespace dy {
 
-TweenBuilder::TweenBuilder(Component& c, GameObject& target, TweenKind kind) : rt_(c.rt()) {
+TweenBuilder::TweenBuilder(Component& c, GameObject& target, TweenKind kind)
+    : rt_(c.rt()), unwindingAtStart_(std::uncaught_exceptions()) {
     r_.target = target.handle();
     r_.kind = kind;
     r_.completionTarget = c.gameObject().handle();
 }
 
-TweenBuilder::~TweenBuilder() { rt_.tweens.start(r_); }
+TweenBuilder::~TweenBuilder() {
+    if (std::uncaught_exceptions() > unwindingAtStart_) return;
+    rt_.tweens.start(r_);
+}
 
 GameObject& ScriptComponent::find(std::string_view name) const {
     if (GameObject* o = rt().world.find(name)) return *o;

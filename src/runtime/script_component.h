@@ -11,7 +11,9 @@
 namespace dy {
 
 // A fluent tween request; it is handed to the tween engine when the statement ends. Its
-// completion step, if any, runs on the controller of the component that built it.
+// completion step, if any, runs on the controller of the component that built it. When an
+// argument ends the step (a missing object), the half-built request is dropped: handed on,
+// it would replace the running tween of its kind and that one's completion would be lost.
 class TweenBuilder {
 public:
     TweenBuilder(Component& c, GameObject& target, TweenKind kind);
@@ -35,6 +37,7 @@ public:
 private:
     Runtime& rt_;
     TweenRequest r_;
+    int unwindingAtStart_;
 };
 
 // The helpers every scripted component uses: objects are looked up by name at the moment
@@ -66,6 +69,11 @@ public:
     TweenBuilder rotate(std::string_view name) { return TweenBuilder(*this, find(name), TweenKind::rotate); }
     TweenBuilder scale(std::string_view name) { return TweenBuilder(*this, find(name), TweenKind::scale); }
     TweenBuilder move(GameObject& o) { return TweenBuilder(*this, o, TweenKind::move); }
+    // Tweens a UI image's fill amount; the step runs on this object's controller at the end,
+    // as long as this component is still there.
+    void fill(ObjectHandle image, float from, float to, float seconds, Ease e, std::string step) {
+        rt().fills.start(image, from, to, seconds, e, handleOf(*this), std::move(step));
+    }
     void pauseTweens(std::string_view name) const { rt().tweens.pause(find(name).handle()); }
     void resumeTweens(std::string_view name) const { rt().tweens.resume(find(name).handle()); }
     void stopTweens(std::string_view name) const { rt().tweens.stop(find(name).handle()); }
@@ -78,7 +86,7 @@ public:
     void log(std::string text) const { rt().log.info(std::move(text)); }
     // A timed routine of this component: it waits, acts once and ends with the component.
     void routine(double seconds, std::function<void()> fn, Clock clock = Clock::game) {
-        rt().scheduler.routine(gameObject().handle(), id(), seconds, std::move(fn), clock);
+        rt().scheduler.routine(handleOf(*this), seconds, std::move(fn), clock);
     }
 
 private:
