@@ -51,6 +51,7 @@ struct Framed {
     // The run ends when this line is logged; empty: when the bot leaves the scene.
     std::string endLine = "";
     std::string lastTouched = "next";  // what the bot touches last
+    friend void PrintTo(const Framed& f, std::ostream* os) { *os << f.name; }
 };
 
 class Framing : public ::testing::TestWithParam<Framed> {};
