@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "sprite.h"
+#include "tween.h"
 #include "world.h"
 
 namespace dy {
@@ -10,7 +11,7 @@ namespace dy {
 void FillTweens::start(ObjectHandle image, float from, float to, float seconds, Ease e, std::function<void()> done) {
     if (GameObject* o = world_.get(image))
         if (auto* img = o->get<UIImage>()) img->fillAmount = from;
-    fills_.push_back({image, from, to, std::max(0.0, double(seconds)), 0, e, std::move(done), frame_});
+    fills_.push_back({image, from, to, std::max(0.0, decimalValue(seconds)), 0, e, std::move(done), frame_});
 }
 
 void FillTweens::advance(double dt) {

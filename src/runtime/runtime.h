@@ -138,6 +138,8 @@ private:
     Vec2 pointerWorld_, pointerScreen_;
     bool pointerHeld_ = false, backReleased_ = false;
     ObjectHandle pointerObject_;
+    std::vector<uint64_t> pressed_;  // components that took the current press
+    bool wasPressed(const Component& c) const;
     bool pointerOnUi_ = false;
     std::unordered_map<std::string, ParticlePreset, StringHash, std::equal_to<>> presets_;
     std::vector<Component*> updateList_;

@@ -187,5 +187,37 @@ TEST_F(Scene2, AFinishedStageLeavesTheToolWhereTheFingerIsUntilItsOutStep) {
     EXPECT_NEAR(h.obj("shower").position().x, 12.836f, 1e-3);
 }
 
+TEST_F(Scene2, LettingGoInTheFrameTheStagePassesLeavesOnlyTheNextToolsArrow) {
+    waitFor("addDrag1");
+    h.run(0.2);
+    Vec2 grab = grabPoint(h.obj("shower"));
+    h.down(grab.x, grab.y);
+    h.frame();
+    // The last drop fills in the very physics step before the finger lifts: the release and
+    // the stage's pass fall in one frame.
+    for (const std::string& s : spritesOf(1)) h.obj(s).get<Sprite>()->color.a = s[0] == 'w' ? 1.f : 0.f;
+    h.up(grab.x, grab.y);
+    h.frame();
+    waitFor("addDarg2");
+    h.frame();
+    for (const char* a : {"Arrow", "Arrow1", "Arrow3"}) EXPECT_EQ(h.alpha(a), 0.f) << a;
+    EXPECT_EQ(h.alpha("Arrow2"), 1.f);
+}
+
+TEST_F(Scene2, TheDryerDriesNothingUntilItIsInTheHand) {
+    for (const char* arrive : {"addDrag1", "addDarg2", "addDrag3"}) {
+        waitFor(arrive);
+        h.run(0.2);
+        ASSERT_GE(scrub(arrive == std::string("addDarg2") ? "soap" : "shower", 1), 0) << arrive;
+    }
+    // It slides in and waits beside the duck, overlapping its drops, but nobody holds it.
+    waitFor("addDrag4");
+    h.run(3);
+    for (int i = 1; i <= 6; ++i) EXPECT_GE(h.alpha(numbered("w", i)), 1.f) << numbered("w", i);
+    EXPECT_TRUE(ctl().dryer1);
+    EXPECT_GE(scrub("dryer", 1), 0);
+    EXPECT_TRUE(ctl().shower12);
+}
+
 }  // namespace
 }  // namespace dy::test

@@ -1,6 +1,8 @@
 // The boot screen, the loading screen and the way every change of scene goes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "ads/ad_calls.h"
 #include "ads/sim/dialog_screen.h"
 #include "app/dump.h"
@@ -8,6 +10,7 @@
 #include "game/game_components.h"
 #include "game/intro_screen.h"
 #include "game/scene_list.h"
+#include "runtime/sound.h"
 #include "support/harness.h"
 
 namespace dy::test {
@@ -410,6 +413,46 @@ TEST(IntroScreen, FirstRunLeadsToSceneOneLaterRunsToSceneTwo) {
     EXPECT_EQ(h.rt().sceneNumber(), kScene2);
     // The second run counted 2 and went to Scene 2, which starts the count again.
     EXPECT_EQ(laoding::counterforload, 0);
+}
+
+// --- background music ---------------------------------------------------------------------
+
+TEST(BackgroundMusic, TheMenuMusicPlaysOnThroughTheStoryAndIsNotDoubledOnTheWayHome) {
+    Harness h;
+    auto musicObjects = [&] {
+        std::vector<GameObject*> v;
+        h.rt().world.forEachObject([&](GameObject& o) {
+            if (o.name() == "bgsound") v.push_back(&o);
+        });
+        return v;
+    };
+    auto musicVoicesStarted = [&] {
+        return std::count_if(h.audio.played.begin(), h.audio.played.end(),
+                             [](const std::string& p) { return p.find("bgsound") != std::string::npos; });
+    };
+    h.load(kMainMenu);
+    h.run(1);
+    ASSERT_EQ(musicObjects().size(), 1u);
+    GameObject* music = musicObjects()[0];
+    EXPECT_TRUE(music->get<Sound>()->isPlaying());
+    EXPECT_EQ(musicVoicesStarted(), 1);
+
+    for (int scene : {kLoadingScreen, kScene1, kScene2, kLoadingScreen}) {
+        h.load(scene);
+        h.run(1);
+        SCOPED_TRACE(scene);
+        ASSERT_EQ(musicObjects().size(), 1u);
+        EXPECT_EQ(musicObjects()[0], music);
+        EXPECT_TRUE(music->get<Sound>()->isPlaying());
+    }
+    EXPECT_EQ(musicVoicesStarted(), 1);  // never started again on the way
+
+    h.load(kMainMenu);
+    h.run(1);
+    ASSERT_EQ(musicObjects().size(), 1u);  // the menu's own copy went at once
+    EXPECT_EQ(musicObjects()[0], music);
+    EXPECT_TRUE(music->get<Sound>()->isPlaying());
+    EXPECT_TRUE(h.errors().empty());
 }
 
 }  // namespace
