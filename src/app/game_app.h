@@ -28,14 +28,21 @@ public:
     double elapsed() const { return elapsed_; }
     Runtime& runtime() { return *rt_; }
     SimAdNetwork& ads() { return *ads_; }
+    // Why the game cannot start or go on; empty while all is well.
     const std::string& error() const { return error_; }
+    bool writeFailed() const { return writeFailed_; }  // a shot or dump could not be written
+    // The data folder and the font beside the binary, under its install prefix, or where
+    // the build put them.
     static std::string defaultDataDir();
+    static std::string defaultFont();
 
 private:
     void countLaps();
     void takeShots();
     void writeTimedDumps();
     bool writeDump(const std::string& file);
+    void takeShot(const std::string& file);
+    bool checkData();
     Options opt_;
     ComponentRegistry registry_;
     SceneList scenes_;
@@ -48,6 +55,8 @@ private:
     AdCloser closer_;
     std::vector<bool> shotDone_, dumpDone_;
     std::string error_;
+    bool writeFailed_ = false;
+    int firstScene_ = -1;
     double elapsed_ = 0;  // run time, including time the game stood still under an overlay
     double held_ = 0;     // run time the game has stood still without a break
     int lapsDone_ = 0;

@@ -335,15 +335,17 @@ void Runtime::doLoad() {
     pressed_.clear();
     camera_ = {};
 
+    hasScene_ = false;
     int fallback = scenes_.fallbackScene();
     if (!e || e->file.empty()) {
         log.error(asked + " is not built yet; going to the main menu");
         e = scenes_.byNumber(fallback);
         if (!e || e->file.empty()) return;
     }
-    if (!buildScene(*e) && e->number != fallback) {
+    hasScene_ = buildScene(*e);
+    if (!hasScene_ && e->number != fallback) {
         log.error("going to the main menu instead");
-        if (auto f = scenes_.byNumber(fallback); f && !f->file.empty()) buildScene(*f);
+        if (auto f = scenes_.byNumber(fallback); f && !f->file.empty()) hasScene_ = buildScene(*f);
     }
 }
 

@@ -65,6 +65,9 @@ public:
     int sceneNumber() const { return sceneNumber_; }
     const std::string& sceneName() const { return sceneName_; }
     void loadNow();  // runs a requested load at once (start-up, tests)
+    // False once a load could build neither the scene asked for nor the main menu: the
+    // game has nothing left to show.
+    bool hasScene() const { return hasScene_; }
 
     // Steps.
     void runStep(ObjectHandle controllerObject, std::string_view step, StepCause cause);
@@ -132,6 +135,7 @@ private:
     std::optional<int> pendingNumber_;
     std::optional<std::string> pendingName_;
     int sceneNumber_ = -1;
+    bool hasScene_ = true;
     std::string sceneName_;
     View view_;
     ObjectHandle camera_;

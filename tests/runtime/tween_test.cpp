@@ -249,19 +249,24 @@ TEST(RuntimeTweenFold, FoldsOnceTowardsTheShortSide) {
 
 // --- conflicts --------------------------------------------------------------------------------
 
-class RuntimeTweenRepeat : public RuntimeTween, public ::testing::WithParamInterface<Ease> {};
+struct Curve {
+    Ease ease;
+};
+void PrintTo(const Curve& c, std::ostream* os) { *os << easeName(c.ease); }
+
+class RuntimeTweenRepeat : public RuntimeTween, public ::testing::WithParamInterface<Curve> {};
 
 TEST_P(RuntimeTweenRepeat, SameRequestInEveryFrameKeepsOneTweenAtAnEvenPace) {
     o->localPosition = {0, 1, 0};
     auto* rep = rt.world.create("menu")->add<Repeater>();
-    rep->curve = GetParam();
+    rep->curve = GetParam().ease;
     rt.frame(kDt, {});  // starts the repeater
     rt.frame(kDt, {});  // its first request
     double t0 = rep->firstRequest;
     ASSERT_GT(t0, 0);
     for (double t : {0.5, 1.0, 1.5, 2.0, 2.5, 2.9}) {
         runUntil(t0 + t);
-        EXPECT_NEAR(o->position().x, 3 * ease(GetParam(), static_cast<float>((rt.time() - t0) / 3)), 1e-3)
+        EXPECT_NEAR(o->position().x, 3 * ease(GetParam().ease, static_cast<float>((rt.time() - t0) / 3)), 1e-3)
             << "at " << t << " s";
     }
     runUntil(t0 + 4);
@@ -271,7 +276,8 @@ TEST_P(RuntimeTweenRepeat, SameRequestInEveryFrameKeepsOneTweenAtAnEvenPace) {
     EXPECT_FLOAT_EQ(o->position().x, 3);
 }
 
-INSTANTIATE_TEST_SUITE_P(Eases, RuntimeTweenRepeat, ::testing::Values(Ease::linear, Ease::easeInOutQuad));
+INSTANTIATE_TEST_SUITE_P(Eases, RuntimeTweenRepeat, ::testing::Values(Curve{Ease::linear}, Curve{Ease::easeInOutQuad}),
+                         [](const ::testing::TestParamInfo<Curve>& i) { return std::string(easeName(i.param.ease)); });
 
 struct ReplaceCase {
     const char* name;
@@ -508,6 +514,7 @@ TEST_F(RuntimeTween, StopDiscardsWithoutCompletionAndTheSameRequestThenStartsAfr
 }
 
 enum class Op { pause, stop };
+void PrintTo(Op op, std::ostream* os) { *os << (op == Op::pause ? "pause" : "stop"); }
 
 class RuntimeTweenChildren : public RuntimeTween, public ::testing::WithParamInterface<Op> {};
 

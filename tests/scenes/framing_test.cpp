@@ -52,6 +52,7 @@ struct Framed {
     std::string endLine = "";
     std::string lastTouched = "next";  // what the bot touches last
 };
+void PrintTo(const Framed& c, std::ostream* os) { *os << c.name; }
 
 class Framing : public ::testing::TestWithParam<Framed> {};
 

@@ -349,6 +349,7 @@ struct EndTap {
     const char* button;
     int scene;  // where the tap leads; -1: it stays
 };
+void PrintTo(const EndTap& c, std::ostream* os) { *os << c.button; }
 
 class Scene9End : public Scene9, public ::testing::WithParamInterface<EndTap> {};
 

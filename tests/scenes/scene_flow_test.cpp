@@ -91,6 +91,7 @@ struct BootCase {
     bool refuse;
     bool managerGoesAhead;  // otherwise the boot screen gives itself the go-ahead at 6 s
 };
+void PrintTo(const BootCase& c, std::ostream* os) { *os << c.name; }
 
 class Boot : public ::testing::TestWithParam<BootCase> {};
 
@@ -238,6 +239,7 @@ struct LoadingCase {
     bool online;
     bool adPanelShown;
 };
+void PrintTo(const LoadingCase& c, std::ostream* os) { *os << (c.online ? "online" : "offline"); }
 
 class LoadingScreen : public ::testing::TestWithParam<LoadingCase> {};
 
@@ -275,6 +277,7 @@ struct LoadingAdsCase {
     bool interstitialShown;
     const char* line;  // what the interstitial request left in the log
 };
+void PrintTo(const LoadingAdsCase& c, std::ostream* os) { *os << c.name; }
 
 class LoadingScreenAds : public ::testing::TestWithParam<LoadingAdsCase> {};
 
