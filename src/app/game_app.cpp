@@ -9,8 +9,8 @@
 #include <unistd.h>
 
 #include "app/dump.h"
+#include "app/all_components.h"
 #include "app/install_paths.h"
-#include "game/game_components.h"
 #include "runtime/sprite.h"
 
 namespace dy {
