@@ -192,12 +192,12 @@ void Runtime::handlePointer(const InputFrame& input) {
             pointerHeld_ = true;
             pointerObject_ = {};
             pointerOnUi_ = false;
+            pressed_.clear();
             if (GameObject* u = hitTest(pointerScreen_, true)) {
                 pointerObject_ = u->handle();
                 pointerOnUi_ = true;
             } else if (GameObject* o = hitTest(pointerScreen_, false)) {
                 pointerObject_ = o->handle();
-                pressed_.clear();
                 for (size_t k = 0; k < o->components().size(); ++k) {
                     Component* c = o->components()[k].get();
                     if (c->destroyed() || !c->enabled) continue;
