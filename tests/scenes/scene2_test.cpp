@@ -2,6 +2,7 @@
 // its next button as a child would.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 #include "components/drag/drag_members.h"
@@ -202,6 +203,35 @@ TEST_F(Scene2, LettingGoInTheFrameTheStagePassesLeavesOnlyTheNextToolsArrow) {
     h.frame();
     for (const char* a : {"Arrow", "Arrow1", "Arrow3"}) EXPECT_EQ(h.alpha(a), 0.f) << a;
     EXPECT_EQ(h.alpha("Arrow2"), 1.f);
+}
+
+TEST_F(Scene2, AFingerAlreadyOnTheShowerAsItSlidesInMustLiftBeforeItWorks) {
+    auto clicks = [&] {
+        return std::count_if(h.audio.played.begin(), h.audio.played.end(),
+                             [](const std::string& p) { return p.find("click") != std::string::npos; });
+    };
+    waitFor("ShowerIn1");
+    h.run(0.95);
+    Vec2 p = grabPoint(h.obj("shower"));
+    h.down(p.x, p.y);  // the child holds the shower before it is hers to take
+    h.frame();
+    waitFor("addDrag1");
+    auto before = clicks();
+    h.move(p.x - 2, p.y);
+    h.run(0.5);
+    EXPECT_NEAR(h.obj("shower").position().x, 2.836f, 1e-4) << "it followed a finger that never grabbed it";
+    EXPECT_EQ(clicks(), before);
+    EXPECT_EQ(h.alpha("Arrow1"), 1.f);
+    h.up(p.x - 2, p.y);
+    h.frame();
+    // A fresh press takes it, with its click.
+    Vec2 q = grabPoint(h.obj("shower"));
+    h.down(q.x, q.y);
+    h.frame();
+    EXPECT_EQ(clicks(), before + 1);
+    h.move(q.x - 1, q.y);
+    h.frame();
+    EXPECT_NEAR(h.obj("shower").position().x, 2.836f - 1, 1e-3);
 }
 
 TEST_F(Scene2, TheDryerDriesNothingUntilItIsInTheHand) {
