@@ -16,6 +16,7 @@ constexpr double kEps = 1e-9;
 // 0.15f lies 6e-9 above 0.15, and nine frames at 60 fps would fall just short of it and
 // the move would end a frame late. Timing goes by the decimal the float stands for.
 double decimalValue(float v) {
+    if (v == std::trunc(v)) return v;  // whole numbers (0, 1, 2 s) are exact already
     char buf[32];
     auto r = std::to_chars(buf, buf + sizeof buf, v);
     double d = static_cast<double>(v);
