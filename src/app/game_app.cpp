@@ -8,8 +8,8 @@
 #include <iostream>
 #include <unistd.h>
 
-#include "app/dump.h"
 #include "app/all_components.h"
+#include "app/dump.h"
 #include "app/install_paths.h"
 #include "runtime/sprite.h"
 

@@ -46,7 +46,7 @@ void scene2::stageDone(bool& flag, bool* next, GameObject& tool, std::string_vie
                        const char* outStep) {
     flag = false;
     if (next) *next = true;
-    tool.destroyComponent(tool.getByType(dragType));
+    tool.destroy(tool.getByType(dragType));
     hide("Arrow");
     // A finger lifted in this very frame has just shown the tool's hint arrow again; the
     // tool is leaving, so only the next tool's arrow may invite the child.
@@ -88,7 +88,7 @@ void scene2::ShowerIn1() { move("shower").to(2.836f, -1.116f).time(1).ease(Ease:
 
 void scene2::addDrag1() {
     show("Arrow1");
-    find("shower").add<s2_Drag1>();
+    add<s2_Drag1>("shower");
 }
 
 void scene2::ShowerOut1() {
@@ -102,7 +102,7 @@ void scene2::SoapIn() { move("soap").to(3.126f, -0.25f).time(1).ease(Ease::linea
 
 void scene2::addDarg2() {
     show("Arrow2");
-    find("soap").add<s2_Drag2>();
+    add<s2_Drag2>("soap");
 }
 
 void scene2::SoapOut() {
@@ -114,7 +114,7 @@ void scene2::ShoweraIn2() { move("shower").to(2.836f, -1.116f).time(1).ease(Ease
 
 void scene2::addDrag3() {
     show("Arrow1");
-    find("shower").add<s2_Drag1>();
+    add<s2_Drag1>("shower");
 }
 
 void scene2::ShowerOut2() {
@@ -128,7 +128,7 @@ void scene2::DryerIn() { move("dryer").to(-1.984f, -0.08f).time(1).ease(Ease::li
 
 void scene2::addDrag4() {
     show("Arrow3");
-    find("dryer").add<s2_Drag3>();
+    add<s2_Drag3>("dryer");
 }
 
 void scene2::DryerOut() {
