@@ -53,7 +53,6 @@ struct Framed {
     std::string lastTouched = "next";  // what the bot touches last
     friend void PrintTo(const Framed& f, std::ostream* os) { *os << f.name; }
 };
-void PrintTo(const Framed& c, std::ostream* os) { *os << c.name; }
 
 class Framing : public ::testing::TestWithParam<Framed> {};
 
