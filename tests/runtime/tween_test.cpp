@@ -664,10 +664,16 @@ TEST_P(RuntimeFillGone, EndsWithoutItsStep) {
     Recorder* standIn = nullptr;
     if (GameObject* c = rt.world.get(owner)) standIn = c->get<Recorder>() ? nullptr : c->add<Recorder>();
     runUntil(2);
-    if (standIn) EXPECT_EQ(standIn->count("Done"), 0);
-    if (!GetParam().stillFills) EXPECT_EQ(rec->count("Done"), 0);
+    if (standIn) {
+        EXPECT_EQ(standIn->count("Done"), 0);
+    }
+    if (!GetParam().stillFills) {
+        EXPECT_EQ(rec->count("Done"), 0);
+    }
     EXPECT_EQ(rt.fills.count(), 0u);
-    if (GetParam().stillFills) EXPECT_FLOAT_EQ(bar->get<UIImage>()->fillAmount, 1);
+    if (GetParam().stillFills) {
+        EXPECT_FLOAT_EQ(bar->get<UIImage>()->fillAmount, 1);
+    }
     EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
