@@ -47,7 +47,9 @@ private:
     ComponentRegistry registry_;
     SceneList scenes_;
     std::unique_ptr<Runtime> rt_;
-    // The simulated ad network stands in for the SDKs; it must go before the runtime.
+    // The simulated ad network stands in for the SDKs. It is made after the runtime, whose
+    // game thread its callbacks are handed to, and goes after it: the ad manager, which goes
+    // with the runtime, may still hold its ads (see ~GameApp).
     std::unique_ptr<SimAdNetwork> ads_;
     std::ofstream logFile_;
     InputScript script_;
