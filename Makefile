@@ -6,9 +6,10 @@ JOBS ?= $(shell nproc)
 deps:
 	@tools/install-deps
 
+# The game alone: tests and benchmarks are built by `make test` and `make bench`.
 build: deps
 	@cmake --preset release >/dev/null
-	@cmake --build --preset release -j $(JOBS)
+	@cmake --build --preset release -j $(JOBS) --target duckyard
 
 play: build
 	./build/release/duckyard
@@ -41,7 +42,9 @@ fuzz: deps
 monkey: deps
 	@tools/monkey $(or $(MONKEY_SECONDS),120) $(or $(MONKEY_SEEDS),3)
 
-bench: build
+bench: deps
+	@cmake --preset release >/dev/null
+	@cmake --build --preset release -j $(JOBS) --target duckyard_bench
 	./build/release/duckyard_bench
 
 clean:

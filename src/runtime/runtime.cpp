@@ -186,22 +186,27 @@ GameObject* Runtime::hitTest(Vec2 screen, bool ui) const {
     return best;
 }
 
-void Runtime::releasePointer(bool mayTap) {
+void Runtime::releasePointer(bool mayTap, bool onBar) {
     pointerHeld_ = false;
     GameObject* o = world.get(pointerObject_);
     pointerObject_ = {};
-    if (!o) return;
+    if (!o) {
+        pressed_.clear();
+        return;
+    }
+    bool tap = mayTap && !onBar;
     if (pointerOnUi_) {
         auto* b = o->get<UIButton>();
-        if (mayTap && b && b->interactable && hitTest(pointerScreen_, true) == o)
+        if (tap && b && b->interactable && hitTest(pointerScreen_, true) == o)
             if (GameObject* t = world.find(b->target)) runStep(t->handle(), b->step, StepCause::tap);
         return;
     }
     for (size_t k = 0; k < o->components().size(); ++k) {
         Component* c = o->components()[k].get();
-        if (!c->destroyed() && c->enabled) guard(*c, "pointer up", [c] { c->onPointerUp(); });
+        if (!c->destroyed() && c->enabled && wasPressed(*c)) guard(*c, "pointer up", [c] { c->onPointerUp(); });
     }
-    if (!mayTap) return;
+    pressed_.clear();
+    if (!tap) return;
     // A tap is a release over the same armed target the finger went down on.
     auto* tb = o->get<TapButton>();
     auto* col = o->get<BoxCollider>();
@@ -217,18 +222,20 @@ void Runtime::handlePointer(const InputFrame& input) {
         // One finger at a time: a second press (a mouse and a touch together, a script)
         // first lets go, where the first finger last was, of what that one held, so
         // nothing stays lifted for good.
-        if (e.action == PointerAction::down && pointerHeld_) releasePointer(false);
-        if (e.inWorld) {
-            pointerWorld_ = {e.x, e.y};
-            pointerScreen_ = view_.worldToScreen(pointerWorld_);
-        } else {
-            pointerScreen_ = {e.x, e.y};
-            pointerWorld_ = view_.screenToWorld(pointerScreen_);
-        }
+        if (e.action == PointerAction::down && pointerHeld_) releasePointer(false, false);
+        Vec2 screen = e.inWorld ? view_.worldToScreen({e.x, e.y}) : Vec2{e.x, e.y};
+        // The letterbox bars hide what the scenes park off screen; a finger there must not
+        // reach it. A press on a bar is ignored; a held finger that slides onto one is held
+        // at the picture's edge, and lifting it there ends a drag but is no tap.
+        bool onBar = !view_.inView(screen);
+        if (onBar && e.action == PointerAction::down) continue;
+        pointerScreen_ = onBar ? view_.clampToView(screen) : screen;
+        pointerWorld_ = onBar || !e.inWorld ? view_.screenToWorld(pointerScreen_) : Vec2{e.x, e.y};
         if (e.action == PointerAction::down) {
             pointerHeld_ = true;
             pointerObject_ = {};
             pointerOnUi_ = false;
+            pressed_.clear();
             if (GameObject* u = hitTest(pointerScreen_, true)) {
                 pointerObject_ = u->handle();
                 pointerOnUi_ = true;
@@ -236,21 +243,31 @@ void Runtime::handlePointer(const InputFrame& input) {
                 pointerObject_ = o->handle();
                 for (size_t k = 0; k < o->components().size(); ++k) {
                     Component* c = o->components()[k].get();
-                    if (!c->destroyed() && c->enabled) guard(*c, "pointer down", [c] { c->onPointerDown(); });
+                    if (c->destroyed() || !c->enabled) continue;
+                    pressed_.push_back(c->id());
+                    guard(*c, "pointer down", [c] { c->onPointerDown(); });
                 }
             }
         } else if (e.action == PointerAction::up && pointerHeld_) {
-            releasePointer(true);
+            releasePointer(true, onBar);
         }
     }
     if (pointerHeld_ && !pointerOnUi_) {
         if (GameObject* o = world.get(pointerObject_)) {
             for (size_t k = 0; k < o->components().size(); ++k) {
                 Component* c = o->components()[k].get();
-                if (!c->destroyed() && c->enabled) guard(*c, "pointer drag", [c] { c->onPointerDrag(); });
+                if (!c->destroyed() && c->enabled && wasPressed(*c))
+                    guard(*c, "pointer drag", [c] { c->onPointerDrag(); });
             }
         }
     }
+}
+
+// A component added to an object while the finger is already on it (a tool sliding in
+// under a waiting finger) missed the press: it must not be dragged without its grab, so it
+// waits for the next press.
+bool Runtime::wasPressed(const Component& c) const {
+    return std::find(pressed_.begin(), pressed_.end(), c.id()) != pressed_.end();
 }
 
 // --- steps --------------------------------------------------------------------------------
@@ -328,24 +345,30 @@ void Runtime::doLoad() {
     physics.reset();
     pointerHeld_ = false;
     pointerObject_ = {};
+    pressed_.clear();
     camera_ = {};
 
+    hasScene_ = false;
+    showingDamagedData_ = false;
     int fallback = scenes_.fallbackScene();
     if (!e || e->file.empty()) {
         log.error(asked + " is not built yet; going to the main menu");
         e = scenes_.byNumber(fallback);
         if (!e || e->file.empty()) return showDamagedData();
     }
-    if (buildScene(*e)) return;
+    hasScene_ = buildScene(*e);
+    if (hasScene_) return;
     if (e->number != fallback) {
         log.error("going to the main menu instead");
-        if (auto f = scenes_.byNumber(fallback); f && !f->file.empty() && buildScene(*f)) return;
+        if (auto f = scenes_.byNumber(fallback); f && !f->file.empty()) hasScene_ = buildScene(*f);
+        if (hasScene_) return;
     }
     showDamagedData();
 }
 
 void Runtime::showDamagedData() {
     log.error("the main menu cannot be loaded either; showing the damaged data screen");
+    showingDamagedData_ = true;
     sceneName_ = "damaged data";
     scenes_.buildDamagedDataScreen(world);
     if (Camera* c = world.findComponent<Camera>()) camera_ = c->gameObject().handle();

@@ -68,6 +68,11 @@ public:
     int sceneNumber() const { return sceneNumber_; }
     const std::string& sceneName() const { return sceneName_; }
     void loadNow();  // runs a requested load at once (start-up, tests)
+    // False once a load could build neither the scene asked for nor the main menu: the
+    // game has nothing left to show.
+    bool hasScene() const { return hasScene_; }
+    // No scene could be loaded, and the plain screen that says the data is damaged stands.
+    bool showingDamagedData() const { return showingDamagedData_; }
 
     // Steps.
     void runStep(ObjectHandle controllerObject, std::string_view step, StepCause cause);
@@ -118,7 +123,7 @@ public:
 
 private:
     void handlePointer(const InputFrame& input);
-    void releasePointer(bool mayTap);
+    void releasePointer(bool mayTap, bool onBar);
     void updateComponents();
     void doLoad();
     bool buildScene(const SceneEntry& e);
@@ -137,12 +142,16 @@ private:
     std::optional<int> pendingNumber_;
     std::optional<std::string> pendingName_;
     int sceneNumber_ = -1;
+    bool hasScene_ = true;
+    bool showingDamagedData_ = false;
     std::string sceneName_;
     View view_;
     ObjectHandle camera_;
     Vec2 pointerWorld_, pointerScreen_;
     bool pointerHeld_ = false, backReleased_ = false;
     ObjectHandle pointerObject_;
+    std::vector<uint64_t> pressed_;  // components that took the current press
+    bool wasPressed(const Component& c) const;
     bool pointerOnUi_ = false;
     std::unordered_map<std::string, ParticlePreset, StringHash, std::equal_to<>> presets_;
     std::vector<Component*> updateList_;
