@@ -30,6 +30,10 @@ const phone = {
   userAgent: 'Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/124.0 Mobile Safari/537.36',
 };
 
+// The whole story draws every frame on the machine's software GL; one device pixel per CSS
+// pixel keeps that run short while the touch run above keeps the phone's real density.
+const storyPhone = { ...phone, viewport: { ...phone.viewport, deviceScaleFactor: 1 } };
+
 const SCENES = { boot: 0, loading: 1, scene1: 2, menu: 12, scene9: 11 };
 const failures = [];
 const figures = {};
@@ -120,10 +124,26 @@ function stats(values) {
   return { frames: v.length, median: +q(0.5).toFixed(2), p99: +q(0.99).toFixed(2), max: +v[v.length - 1].toFixed(2) };
 }
 
+// A fresh browser spends seconds bringing up its GPU process on the first page that paints;
+// a page of our own takes that, so the figures are the game's.
+async function warmUp(browser) {
+  const page = await browser.newPage();
+  await page.setContent('<canvas id=c width=64 height=64></canvas><script>' +
+    'const g=document.getElementById("c").getContext("webgl");g.clearColor(1,0,0,1);g.clear(g.COLOR_BUFFER_BIT);</script>');
+  await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+  await page.close();
+}
+
 async function touchRun(browser, base) {
   const page = await browser.newPage();
   await page.emulate(phone);
   watch(page, 'touch');
+  // When each animation frame came, as the player sees the frames.
+  await page.evaluateOnNewDocument(() => {
+    window.__frames = [];
+    const tick = (t) => { window.__frames.push(t); requestAnimationFrame(tick); };
+    requestAnimationFrame(tick);
+  });
   let bytes = 0;
   const client = await page.target().createCDPSession();
   await client.send('Network.enable');
@@ -177,6 +197,7 @@ async function touchRun(browser, base) {
   await shot(page, '03-menu');
   await play((p) => p.scene === SCENES.scene1 && !p.overlay, 'Scene 1', 60000);
   const frames0 = await page.evaluate(() => window.duckyard.frameCount());
+  const raf0 = await page.evaluate(() => window.__frames.length);
   const scene1Start = Date.now();
   await sleep(1500);
   await shot(page, '04-scene1');
@@ -189,7 +210,9 @@ async function touchRun(browser, base) {
   const ring = costs.length;
   const all = await page.evaluate(() => window.duckyard.frameCount());
   const scene = costs.slice(Math.max(0, ring - (all - frames0)), ring - (all - frames1));
-  figures.scene1FrameMs = stats(scene);
+  figures.scene1GameMsPerFrame = stats(scene);
+  const times = await page.evaluate((from) => window.__frames.slice(from), raf0);
+  figures.scene1FrameIntervalMs = stats(times.slice(1).map((t, i) => t - times[i]));
   const next = atNext.targets.find((t) => t.name === 'next');
   await tap(page, next.x, next.y);
   await until('the loading screen after Scene 1', async () => ((await probe(page)) || {}).scene === SCENES.loading, 10000);
@@ -199,32 +222,30 @@ async function touchRun(browser, base) {
   figures.jsHeapMB = +(m.JSHeapUsedSize / 1048576).toFixed(1);
   figures.wasmMemoryMB = +((await page.evaluate(() => window.duckyard.wasmBytes())) / 1048576).toFixed(1);
   figures.textures = await page.evaluate(() => window.duckyard.textures());
+  figures.textureMB = +((await page.evaluate(() => window.duckyard.textureBytes())) / 1048576).toFixed(1);
   figures.downloadKB = Math.round(bytes / 1024);
   await page.close();
 }
 
 async function storyRun(browser, base) {
   const page = await browser.newPage();
-  await page.emulate(phone);
+  await page.emulate(storyPhone);
   const lines = [];
   watch(page, 'story', lines);
   const t0 = Date.now();
   await page.goto(base + '?autoplay&steps=8&laps=1&log', { waitUntil: 'domcontentloaded' });
   const shots = new Set();
-  let ended = null;
+  let ended = null, current = -1, since = 0;
   await until('the end of the story', async () => {
     const s = await page.evaluate(() => ({ ended: window.duckyard.ended, p: window.duckyard.probe() }));
     if (s.ended) { ended = s.ended; return true; }
     const p = s.p;
     // Each scene a few seconds in, once it has settled.
-    if (p && !p.overlay && p.scene >= 2 && p.scene !== 12 && !shots.has(p.scene)) {
-      const since = lines.filter((l) => / I /.test(l)).length;
-      if (p.time > 0) {
-        shots.add(p.scene);
-        await sleep(400);
-        await shot(page, `story-scene-${String(p.scene - 1).padStart(2, '0')}`);
-        void since;
-      }
+    // Each story scene once it has played a few seconds, the menu as the story comes home.
+    if (p && p.scene !== current) { current = p.scene; since = p.time; }
+    if (p && !p.overlay && p.scene >= 2 && !shots.has(p.scene) && p.time - since >= 3) {
+      shots.add(p.scene);
+      await shot(page, p.scene === SCENES.menu ? 'story-menu' : `story-scene-${String(p.scene - 1).padStart(2, '0')}`);
     }
     return false;
   }, 300000, 200);
@@ -246,6 +267,7 @@ const browser = await puppeteer.launch({
     '--enable-unsafe-swiftshader', '--mute-audio'],
 });
 try {
+  await warmUp(browser);
   if (only !== 'story') await touchRun(browser, base);
   if (only !== 'touch') await storyRun(browser, base);
 } catch (e) {

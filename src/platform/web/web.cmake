@@ -55,6 +55,11 @@ target_link_options(duckyard PRIVATE
 # The page around the game, and the boot picture it shows at once while the rest arrives.
 file(GLOB_RECURSE WEB_DATA CONFIGURE_DEPENDS data/*)
 set_property(TARGET duckyard APPEND PROPERTY LINK_DEPENDS "${WEB_DATA}")
-add_custom_command(TARGET duckyard POST_BUILD
-    COMMAND ${CMAKE_COMMAND} -E copy_if_different "${CMAKE_SOURCE_DIR}/web/index.html" "${DUCKYARD_WEB_OUT}/index.html"
-    COMMAND ${CMAKE_COMMAND} -E copy_if_different "${CMAKE_SOURCE_DIR}/data/sprites/screens/boot_bg.svg" "${DUCKYARD_WEB_OUT}/boot_bg.svg")
+foreach(page_file IN ITEMS "web/index.html" "data/sprites/screens/boot_bg.svg")
+    get_filename_component(page_name "${page_file}" NAME)
+    add_custom_command(OUTPUT "${DUCKYARD_WEB_OUT}/${page_name}"
+        COMMAND ${CMAKE_COMMAND} -E copy "${CMAKE_SOURCE_DIR}/${page_file}" "${DUCKYARD_WEB_OUT}/${page_name}"
+        DEPENDS "${CMAKE_SOURCE_DIR}/${page_file}")
+    list(APPEND PAGE_OUTPUTS "${DUCKYARD_WEB_OUT}/${page_name}")
+endforeach()
+add_custom_target(duckyard_page ALL DEPENDS ${PAGE_OUTPUTS})

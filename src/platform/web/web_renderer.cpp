@@ -132,8 +132,10 @@ int WebRenderer::height() const {
     return std::max(1, s[1]);
 }
 
-TextureId WebRenderer::keep(uint32_t gl) {
+TextureId WebRenderer::keep(uint32_t gl, int w, int h) {
     textures_.push_back(gl);
+    sizes_.push_back(4.0 * w * h);
+    textureBytes_ += sizes_.back();
     return static_cast<TextureId>(textures_.size() - 1);
 }
 
@@ -142,7 +144,7 @@ TextureInfo WebRenderer::loadImage(const std::string& path, int w, int h) {
     if (auto it = imageCache_.find(key); it != imageCache_.end()) return it->second;
     int size[2] = {0, 0};
     TextureInfo info;
-    if (int gl = dy_image_texture(path.c_str(), w, h, size); gl > 0) info = {keep(static_cast<uint32_t>(gl)), size[0], size[1]};
+    if (int gl = dy_image_texture(path.c_str(), w, h, size); gl > 0) info = {keep(static_cast<uint32_t>(gl), size[0], size[1]), size[0], size[1]};
     imageCache_[key] = info;
     return info;
 }
@@ -152,7 +154,7 @@ TextureInfo WebRenderer::text(const std::string& str, int heightPx) {
     if (auto it = textCache_.find(key); it != textCache_.end()) return it->second;
     int size[2] = {0, 0};
     TextureInfo info;
-    if (int gl = dy_text_texture(str.c_str(), heightPx, size); gl > 0) info = {keep(static_cast<uint32_t>(gl)), size[0], size[1]};
+    if (int gl = dy_text_texture(str.c_str(), heightPx, size); gl > 0) info = {keep(static_cast<uint32_t>(gl), size[0], size[1]), size[0], size[1]};
     textCache_[key] = info;
     return info;
 }
@@ -164,7 +166,7 @@ void WebRenderer::begin(Color c) {
         for (auto& [key, info] : textCache_) {
             if (info.id < 0) continue;
             GLuint& t = textures_[static_cast<size_t>(info.id)];
-            if (t) glDeleteTextures(1, &t), t = 0, ++freed_;
+            if (t) glDeleteTextures(1, &t), t = 0, ++freed_, textureBytes_ -= sizes_[static_cast<size_t>(info.id)];
         }
         textCache_.clear();
     }

@@ -27,16 +27,19 @@ public:
     void end() override;
     bool screenshot(const std::string&) override { return false; }  // the browser takes them
     size_t textureCount() const { return textures_.size() - freed_; }
+    double textureBytes() const { return textureBytes_; }  // what the live textures hold, at 4 bytes a pixel
 
 private:
     void push(uint32_t gl, const Vertex v[4], Color tint);
     void flush();
-    TextureId keep(uint32_t gl);
+    TextureId keep(uint32_t gl, int w, int h);
     intptr_t context_ = 0;
     uint32_t program_ = 0, vbo_ = 0, ibo_ = 0, white_ = 0;
     int locPos_ = -1, locUv_ = -1, locColor_ = -1, locScreen_ = -1;
     int w_ = 1, h_ = 1;
     std::vector<uint32_t> textures_;  // TextureId -> GL texture; 0 once freed
+    std::vector<double> sizes_;       // TextureId -> bytes
+    double textureBytes_ = 0;
     size_t freed_ = 0;
     std::map<std::string, TextureInfo> imageCache_;
     std::map<std::string, TextureInfo> textCache_;
