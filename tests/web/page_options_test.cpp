@@ -2,7 +2,7 @@
 // own parser, and nothing that names a file.
 #include <gtest/gtest.h>
 
-#include "platform/web/page_options.h"
+#include "app/web/page_options.h"
 
 namespace dy {
 namespace {

@@ -1,4 +1,4 @@
-#include "page_probe.h"
+#include "app/web/page_probe.h"
 
 #include <nlohmann/json.hpp>
 

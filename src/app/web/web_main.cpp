@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "app/game_app.h"
-#include "page_options.h"
-#include "page_probe.h"
-#include "web_js.h"
-#include "web_platform.h"
+#include "app/web/page_options.h"
+#include "app/web/page_probe.h"
+#include "platform/web/web_js.h"
+#include "platform/web/web_platform.h"
 
 namespace {
 
