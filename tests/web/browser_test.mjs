@@ -233,7 +233,8 @@ async function storyRun(browser, base) {
   const lines = [];
   watch(page, 'story', lines);
   const t0 = Date.now();
-  await page.goto(base + '?autoplay&steps=8&laps=1&log', { waitUntil: 'domcontentloaded' });
+  // A small texture budget: pictures are let go and made again all through the story.
+  await page.goto(base + '?autoplay&steps=8&laps=1&log&texture-mb=16', { waitUntil: 'domcontentloaded' });
   const shots = new Set();
   let ended = null, current = -1, since = 0;
   await until('the end of the story', async () => {
@@ -245,11 +246,17 @@ async function storyRun(browser, base) {
     if (p && p.scene !== current) { current = p.scene; since = p.time; }
     if (p && !p.overlay && p.scene >= 2 && !shots.has(p.scene) && p.time - since >= 3) {
       shots.add(p.scene);
-      await shot(page, p.scene === SCENES.menu ? 'story-menu' : `story-scene-${String(p.scene - 1).padStart(2, '0')}`);
+      const name = p.scene === SCENES.menu ? 'story-menu' : `story-scene-${String(p.scene - 1).padStart(2, '0')}`;
+      await shot(page, name);
+      const colours = await canvasColours(page);
+      if (colours < 8) failures.push(`story: ${name} is blank (${colours} colours)`);
     }
     return false;
   }, 300000, 200);
   figures.storySeconds = Math.round((Date.now() - t0) / 1000);
+  figures.storyTextures = await page.evaluate(() => window.duckyard.textures());
+  figures.storyTextureMB = +((await page.evaluate(() => window.duckyard.textureBytes())) / 1048576).toFixed(1);
+  if (shots.size < 11) failures.push(`story: only ${shots.size} of the 10 scenes and the menu were seen`);
   if (ended !== 'run over') failures.push(`story: the page ended with "${ended}"`);
   const lap = lines.find((l) => / lap 1 at the end buttons/.test(l));
   if (!lap) failures.push('story: the bot did not reach the end buttons');

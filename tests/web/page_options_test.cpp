@@ -12,7 +12,8 @@ using Pairs = std::vector<std::pair<std::string, std::string>>;
 TEST(PageOptions, TheStoryRunOfTheBrowserTest) {
     PageOptions o;
     auto err = parsePageOptions({{"autoplay", ""}, {"steps", "8"}, {"laps", "1"}, {"log", ""}, {"seed", "7"},
-                                 {"ends", "home"}, {"ads", "fill=0.5"}, {"scene", "scene1"}, {"offline", ""}},
+                                 {"ends", "home"}, {"ads", "fill=0.5"}, {"scene", "scene1"}, {"offline", ""},
+                                 {"texture-mb", "24"}},
                                 o);
     ASSERT_EQ(err, std::nullopt) << *err;
     EXPECT_TRUE(o.game.autoplay);
@@ -24,6 +25,7 @@ TEST(PageOptions, TheStoryRunOfTheBrowserTest) {
     EXPECT_EQ(o.game.ads.fill, 0.5);
     EXPECT_EQ(o.game.scene, "scene1");
     EXPECT_TRUE(o.game.offline);
+    EXPECT_EQ(o.textureBudgetMB, 24);
 }
 
 TEST(PageOptions, NothingFromTheAddressNamesAFileAndStrangersAreIgnored) {
@@ -46,7 +48,7 @@ TEST(PageOptions, NothingFromTheAddressNamesAFileAndStrangersAreIgnored) {
 
 TEST(PageOptions, MistakesAreReported) {
     const Pairs cases[] = {
-        {{"steps", "0"}}, {{"steps", "65"}}, {{"steps", "8x"}}, {{"steps", ""}},
+        {{"steps", "0"}}, {{"steps", "65"}}, {{"steps", "8x"}}, {{"steps", ""}}, {{"texture-mb", "4"}},
         {{"seed", "many"}}, {{"scene", ""}}, {{"laps", "-1"}}, {{"ads", "fill=2"}}, {{"ends", "sideways"}},
     };
     for (const Pairs& c : cases) {

@@ -25,6 +25,13 @@ std::optional<std::string> parsePageOptions(const std::vector<std::pair<std::str
                 return "?steps wants a whole number from 1 to 64, got \"" + value + "\"";
             out.steps = n;
         }
+        if (name == "texture-mb") {
+            int n = 0;
+            auto r = std::from_chars(value.data(), value.data() + value.size(), n);
+            if (r.ec != std::errc() || r.ptr != value.data() + value.size() || n < 8 || n > 4096)
+                return "?texture-mb wants a whole number from 8 to 4096, got \"" + value + "\"";
+            out.textureBudgetMB = n;
+        }
     }
     if (auto err = parseCommandLine(args, out.game)) return err;
     return std::nullopt;

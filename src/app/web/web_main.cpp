@@ -138,7 +138,7 @@ int main() {
         page->options = {};
     }
     page->options.game.dataDir = kDataDir;
-    page->renderer = std::make_unique<dy::WebRenderer>();
+    page->renderer = std::make_unique<dy::WebRenderer>("#canvas", page->options.textureBudgetMB);
     if (!page->renderer->ok()) {
         std::fprintf(stderr, "duckyard: cannot draw: %s\n", page->renderer->error().c_str());
         dy_page_event("error", page->renderer->error().c_str());

@@ -53,7 +53,7 @@ constexpr int kFloatsPerVertex = 8;  // x y u v r g b a
 
 }  // namespace
 
-WebRenderer::WebRenderer(const char* canvasSelector) {
+WebRenderer::WebRenderer(const char* canvasSelector, double textureBudgetMB) : budget_(textureBudgetMB * 1024 * 1024) {
     EmscriptenWebGLContextAttributes a;
     emscripten_webgl_init_context_attributes(&a);
     a.alpha = false;  // the letterbox is drawn; nothing shows through
@@ -132,11 +132,26 @@ int WebRenderer::height() const {
     return std::max(1, s[1]);
 }
 
-TextureId WebRenderer::keep(uint32_t gl, int w, int h) {
+TextureId WebRenderer::keep(uint32_t gl, int w, int h, Source src) {
     textures_.push_back(gl);
     sizes_.push_back(4.0 * w * h);
+    sources_.push_back(std::move(src));
+    lastUsed_.push_back(frame_);
     textureBytes_ += sizes_.back();
     return static_cast<TextureId>(textures_.size() - 1);
+}
+
+bool WebRenderer::restore(TextureId id) {
+    auto i = static_cast<size_t>(id);
+    const Source& src = sources_[i];
+    int size[2] = {0, 0};
+    int gl = src.isText ? dy_text_texture(src.what.c_str(), src.h, size) : dy_image_texture(src.what.c_str(), src.w, src.h, size);
+    if (gl <= 0) return false;
+    textures_[i] = static_cast<uint32_t>(gl);
+    sizes_[i] = 4.0 * size[0] * size[1];
+    textureBytes_ += sizes_[i];
+    --freed_;
+    return true;
 }
 
 TextureInfo WebRenderer::loadImage(const std::string& path, int w, int h) {
@@ -144,7 +159,8 @@ TextureInfo WebRenderer::loadImage(const std::string& path, int w, int h) {
     if (auto it = imageCache_.find(key); it != imageCache_.end()) return it->second;
     int size[2] = {0, 0};
     TextureInfo info;
-    if (int gl = dy_image_texture(path.c_str(), w, h, size); gl > 0) info = {keep(static_cast<uint32_t>(gl), size[0], size[1]), size[0], size[1]};
+    if (int gl = dy_image_texture(path.c_str(), w, h, size); gl > 0)
+        info = {keep(static_cast<uint32_t>(gl), size[0], size[1], {false, path, w, h}), size[0], size[1]};
     imageCache_[key] = info;
     return info;
 }
@@ -154,9 +170,27 @@ TextureInfo WebRenderer::text(const std::string& str, int heightPx) {
     if (auto it = textCache_.find(key); it != textCache_.end()) return it->second;
     int size[2] = {0, 0};
     TextureInfo info;
-    if (int gl = dy_text_texture(str.c_str(), heightPx, size); gl > 0) info = {keep(static_cast<uint32_t>(gl), size[0], size[1]), size[0], size[1]};
+    if (int gl = dy_text_texture(str.c_str(), heightPx, size); gl > 0)
+        info = {keep(static_cast<uint32_t>(gl), size[0], size[1], {true, str, 0, heightPx}), size[0], size[1]};
     textCache_[key] = info;
     return info;
+}
+
+// Oldest first, until well under the budget; only what has not been drawn for a while, so
+// a scene that truly needs more than the budget keeps what it shows.
+void WebRenderer::trim() {
+    if (textureBytes_ <= budget_) return;
+    std::vector<size_t> idle;
+    for (size_t i = 0; i < textures_.size(); ++i)
+        if (textures_[i] && frame_ - lastUsed_[i] > kIdleFrames) idle.push_back(i);
+    std::sort(idle.begin(), idle.end(), [this](size_t a, size_t b) { return lastUsed_[a] < lastUsed_[b]; });
+    for (size_t i : idle) {
+        if (textureBytes_ <= budget_ * 0.75) break;
+        glDeleteTextures(1, &textures_[i]);
+        textures_[i] = 0;
+        textureBytes_ -= sizes_[i];
+        ++freed_;
+    }
 }
 
 void WebRenderer::begin(Color c) {
@@ -165,11 +199,14 @@ void WebRenderer::begin(Color c) {
     if (textCache_.size() > 512) {
         for (auto& [key, info] : textCache_) {
             if (info.id < 0) continue;
-            GLuint& t = textures_[static_cast<size_t>(info.id)];
-            if (t) glDeleteTextures(1, &t), t = 0, ++freed_, textureBytes_ -= sizes_[static_cast<size_t>(info.id)];
+            auto i = static_cast<size_t>(info.id);
+            if (textures_[i]) glDeleteTextures(1, &textures_[i]), textures_[i] = 0, ++freed_, textureBytes_ -= sizes_[i];
+            sources_[i] = {};  // a text id is asked for again each frame; this one is done with
         }
         textCache_.clear();
     }
+    ++frame_;
+    trim();
     int s[2] = {1, 1};
     dy_canvas_size(s);
     w_ = std::max(1, s[0]);
@@ -192,8 +229,11 @@ void WebRenderer::push(uint32_t gl, const Vertex v[4], Color c) {
 }
 
 void WebRenderer::drawQuad(TextureId tex, const Vertex v[4], Color tint) {
-    if (tex < 0 || static_cast<size_t>(tex) >= textures_.size() || !textures_[static_cast<size_t>(tex)]) return;
-    push(textures_[static_cast<size_t>(tex)], v, tint);
+    if (tex < 0 || static_cast<size_t>(tex) >= textures_.size()) return;
+    auto i = static_cast<size_t>(tex);
+    if (!textures_[i] && (sources_[i].what.empty() || !restore(tex))) return;
+    lastUsed_[i] = frame_;
+    push(textures_[i], v, tint);
 }
 
 void WebRenderer::fillRect(float x, float y, float w, float h, Color c) {

@@ -13,7 +13,8 @@ namespace dy {
 // the size the view asks for, as SDL_image does on the desktop.
 class WebRenderer : public Renderer {
 public:
-    explicit WebRenderer(const char* canvasSelector = "#canvas");
+    // `textureBudgetMB`: past this the textures not drawn for a while are let go.
+    explicit WebRenderer(const char* canvasSelector = "#canvas", double textureBudgetMB = 192);
     ~WebRenderer() override;
     bool ok() const { return program_ != 0; }
     const std::string& error() const { return error_; }
@@ -30,15 +31,27 @@ public:
     double textureBytes() const { return textureBytes_; }  // what the live textures hold, at 4 bytes a pixel
 
 private:
+    // Where a texture's picture comes from, so one let go to save memory can be made again
+    // when it is next drawn: its id stays good for whoever holds it.
+    struct Source {
+        bool isText = false;
+        std::string what;  // data path, or the text
+        int w = 0, h = 0;  // as asked: pixels wide and high (a picture), pixel height (a text)
+    };
     void push(uint32_t gl, const Vertex v[4], Color tint);
     void flush();
-    TextureId keep(uint32_t gl, int w, int h);
+    TextureId keep(uint32_t gl, int w, int h, Source src);
+    bool restore(TextureId id);
+    void trim();
     intptr_t context_ = 0;
     uint32_t program_ = 0, vbo_ = 0, ibo_ = 0, white_ = 0;
     int locPos_ = -1, locUv_ = -1, locColor_ = -1, locScreen_ = -1;
     int w_ = 1, h_ = 1;
     std::vector<uint32_t> textures_;  // TextureId -> GL texture; 0 once freed
     std::vector<double> sizes_;       // TextureId -> bytes
+    std::vector<Source> sources_;     // TextureId -> what it shows
+    std::vector<uint64_t> lastUsed_;  // TextureId -> frame it was last drawn in
+    uint64_t frame_ = 0;
     double textureBytes_ = 0;
     size_t freed_ = 0;
     std::map<std::string, TextureInfo> imageCache_;
@@ -47,6 +60,11 @@ private:
     uint32_t batchTex_ = 0;
     std::string error_;
     static constexpr int kMaxQuads = 4096;
+    // A phone's browser may lose the whole context when textures outgrow its memory; past
+    // the budget, the pictures not drawn for a while go (each scene brings its own, and
+    // scale tweens ask for many sizes of one picture).
+    double budget_;
+    static constexpr uint64_t kIdleFrames = 120;
 };
 
 }  // namespace dy
