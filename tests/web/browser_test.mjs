@@ -195,6 +195,40 @@ async function touchRun(browser, base) {
   await until('the play button', async () => ((await probe(page)).targets.some((t) => t.name === 'play' && !t.moving && t.inView)), 20000);
   await sleep(500);
   await shot(page, '03-menu');
+
+  // The Back key (Escape here) and the browser's back gesture both open the quit dialog; "no"
+  // closes it. The page itself stays.
+  // The dialog springs in; its buttons are pressed once they stand still.
+  let lastNo = null;
+  const dialogUp = async () => {
+    const no = (await probe(page)).targets.find((t) => t.name === 'no' && t.inView);
+    const still = no && lastNo && Math.abs(no.x - lastNo.x) < 1 && Math.abs(no.y - lastNo.y) < 1;
+    lastNo = no;
+    return still ? no : null;
+  };
+  const menuUrl = page.url();
+  for (const [how, press] of [['Escape', () => page.keyboard.press('Escape')], ['browser back', () => page.goBack()]]) {
+    await press();
+    lastNo = null;
+    const no = await until(`the quit dialog after ${how}`, dialogUp, 15000, 400);
+    if (how === 'Escape') await shot(page, '03-menu-quit-dialog');
+    await tap(page, no.x, no.y);
+    await until(`the menu back after ${how}`, async () => ((await probe(page)).targets.some((t) => t.name === 'play' && t.inView)), 15000);
+    if (page.url() !== menuUrl) failures.push(`touch: ${how} left the page for ${page.url()}`);
+  }
+
+  // Held in portrait, a phone shows "turn your phone" and the story waits.
+  await page.setViewport({ ...phone.viewport, width: phone.viewport.height, height: phone.viewport.width, isLandscape: false });
+  await sleep(300);
+  const t0 = (await probe(page)).time;
+  await sleep(1000);
+  const portrait = await page.evaluate(() => getComputedStyle(document.getElementById('turn')).display);
+  const t1 = (await probe(page)).time;
+  await shot(page, '03-portrait');
+  if (portrait === 'none') failures.push('touch: no "turn your phone" screen in portrait');
+  if (t1 !== t0) failures.push(`touch: the game went on in portrait (${t0} -> ${t1} s)`);
+  await page.setViewport(phone.viewport);
+  await until('the game going on in landscape', async () => ((await probe(page)).time > t1), 5000);
   await play((p) => p.scene === SCENES.scene1 && !p.overlay, 'Scene 1', 60000);
   const frames0 = await page.evaluate(() => window.duckyard.frameCount());
   const raf0 = await page.evaluate(() => window.__frames.length);
