@@ -18,8 +18,8 @@ public:
     template <class T>
     static StepTable makeSteps(std::initializer_list<std::pair<const char*, void (T::*)()>> list) {
         StepTable t;
-        // A named copy, not a structured binding: clang cannot capture those.
-        for (auto& entry : list) {
+        // A named copy: not every compiler the game is built with captures a structured binding.
+        for (const auto& entry : list) {
             auto fn = entry.second;
             t.emplace(entry.first, [fn](Controller& c) { (static_cast<T&>(c).*fn)(); });
         }
