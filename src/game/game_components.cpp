@@ -32,7 +32,10 @@ namespace dy {
 void registerGameComponents(ComponentRegistry& reg) {
     reg.addBuiltins();
 
-    reg.add<Loading>([](Loading& c, Fields& f) { c.fallbackSeconds = f.number("fallbackSeconds", c.fallbackSeconds); });
+    reg.add<Loading>([](Loading& c, Fields& f) {
+        c.fallbackSeconds = f.number("fallbackSeconds", c.fallbackSeconds);
+        c.fallbackLimitSeconds = f.number("fallbackLimitSeconds", c.fallbackLimitSeconds);
+    });
     reg.add<LoadingScene>([](LoadingScene& c, Fields& f) {
         f.object("fillBar", c.fillBar);
         f.object("loading", c.loading);
