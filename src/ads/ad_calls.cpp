@@ -476,6 +476,11 @@ void AdCalls::OpenAdInspector() {
     }));
 }
 
+bool AdCalls::privacyOptionsRequired() const {
+    ConsentSdk* c = sdk_.consent;
+    return c && c->privacyOptionsRequired();
+}
+
 void AdCalls::OpenPrivacyOptions() {
     ConsentController* c = consent();
     if (!c) {

@@ -84,7 +84,8 @@ public:
     void ShowBanner();
     void ShowRewardedAd(std::function<void()> Success, std::function<void()> Fail);
     void OpenAdInspector();
-    void OpenPrivacyOptions();
+    void OpenPrivacyOptions() override;
+    bool privacyOptionsRequired() const override;
     bool IsAppOpenAdAvailable() const;
     void InitializeRemainingAds();
     void loadKelvoInterstitial();

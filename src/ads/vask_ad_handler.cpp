@@ -38,6 +38,15 @@ bool VaskAdHandler::startUpUnderWay() {
     return a && a->startUpUnderWay();
 }
 
+bool VaskAdHandler::privacyOptionsRequired() {
+    auto* a = ads();
+    return a && a->privacyOptionsRequired();
+}
+
+void VaskAdHandler::openPrivacyOptions() {
+    if (auto* a = ads()) a->OpenPrivacyOptions();
+}
+
 void VaskAdHandler::initializeSDK(bool consent) {
     if (GameConstants::firstTimeCheck) return;
     GameConstants::firstTimeCheck = true;

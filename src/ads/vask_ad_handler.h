@@ -23,6 +23,8 @@ public:
     virtual bool startUpUnderWay() const = 0;
     // The consent SDK allows ads to be requested.
     virtual bool CanRequestAds() const = 0;
+    virtual bool privacyOptionsRequired() const = 0;
+    virtual void OpenPrivacyOptions() = 0;
     static inline AdManagerApi* instance = nullptr;
 };
 
@@ -45,6 +47,9 @@ public:
     // For the screens that place ads.
     static bool mrecReady();
     static bool startUpUnderWay();
+    // The privacy options, for the main menu's privacy panel.
+    static bool privacyOptionsRequired();
+    static void openPrivacyOptions();
 };
 
 }  // namespace dy

@@ -10,6 +10,7 @@
 #include "intro_screen.h"
 #include "loading_screen.h"
 #include "main_menu.h"
+#include "parental_gate.h"
 #include "scenes/mini1/mini1.h"
 #include "scenes/scene1/scene1.h"
 #include "scenes/scene2/scene2.h"
@@ -35,6 +36,8 @@ void registerGameComponents(ComponentRegistry& reg) {
     reg.add<Loading>([](Loading& c, Fields& f) {
         c.fallbackSeconds = f.number("fallbackSeconds", c.fallbackSeconds);
         c.fallbackLimitSeconds = f.number("fallbackLimitSeconds", c.fallbackLimitSeconds);
+        // The app's one switch for the grown-ups' check; the boot screen is where it starts.
+        ParentalGate::enabled = f.flag("parentalGate", ParentalGate::enabled);
     });
     reg.add<LoadingScene>([](LoadingScene& c, Fields& f) {
         f.object("fillBar", c.fillBar);
@@ -47,6 +50,7 @@ void registerGameComponents(ComponentRegistry& reg) {
     reg.add<mainmenu>([](mainmenu& c, Fields& f) {
         f.object("Policy", c.Policy);
         f.object("CloseBtns", c.CloseBtns);
+        f.object("PrivacyOptionsBtn", c.PrivacyOptionsBtn);
         c.storeAddress = f.text("storeAddress", c.storeAddress);
     });
     reg.add<scene1>();

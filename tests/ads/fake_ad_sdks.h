@@ -187,6 +187,8 @@ public:
     bool canRequestAds() const override { return allowed; }
     ConsentStatus consentStatus() const override { return status; }
     void showPrivacyOptionsForm(ConsentDone done) override { pendingPrivacy = done; }
+    bool privacyOptionsRequired() const override { return optionsRequired; }
+    bool optionsRequired = false;
 
     bool allowed = false;
     ConsentStatus status = ConsentStatus::unknown;

@@ -229,6 +229,8 @@ TEST_F(SimNetwork, ManyCallbacksArrivingAtOnceAllReachTheGameThreadAndLeaveOneAd
     // The start-up's own interstitial and banners first (7 s after the go-ahead): asked for
     // while the race drains, they would replace the interstitial and outnumber the count.
     ASSERT_TRUE(runUntil([&] { return rig.goAhead() && ads().rewardedAd && ads().isBigBannerLoaded; }, 10));
+    // The boot screen would open the menu 10 s after its go-ahead, which this rig has not.
+    rig.rt->world.destroy(*rig.rt->world.findAny("Loading"));
     // From here the workers race the game thread instead of being waited for.
     sim.core().settle = false;
     constexpr int kRounds = 150;

@@ -80,6 +80,8 @@ struct CountingAds : AdManagerApi {
     bool bigBannerReady() const override { return false; }
     bool startUpUnderWay() const override { return false; }
     bool CanRequestAds() const override { return true; }
+    bool privacyOptionsRequired() const override { return false; }
+    void OpenPrivacyOptions() override {}
     void showBigBanner() override {}
     void hideBigBanner() override {}
     void showInterstitial() override {}

@@ -109,6 +109,12 @@ void SimConsentSdk::showPrivacyOptionsForm(ConsentDone done) {
     showForm("Privacy options", done);
 }
 
+bool SimConsentSdk::privacyOptionsRequired() const {
+    // Where a form was asked for, the choice made in it must stay reachable.
+    ConsentStatus s = consentStatus();
+    return s == ConsentStatus::required || s == ConsentStatus::obtained;
+}
+
 ConsentRequestParameters SimConsentSdk::lastRequest() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return last_;
