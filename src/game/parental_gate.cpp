@@ -48,8 +48,10 @@ void ParentalGate::open(Runtime& rt, std::function<void()> pass, std::function<v
         return;
     }
     if (current(rt)) return;
-    GameObject* o = rt.world.create("ParentalGate");
-    o->localPosition = {0, 0, -5};
+    // On the camera, so it stands in the middle of the view wherever a scene has moved it.
+    Camera* cam = rt.world.findComponent<Camera>();
+    GameObject* o = rt.world.create("ParentalGate", cam ? &cam->gameObject() : nullptr);
+    o->localPosition = {0, 0, cam ? 5.f : -5.f};
     auto* g = o->add<ParentalGate>();
     g->pass_ = std::move(pass);
     g->back_ = std::move(back);
