@@ -124,6 +124,8 @@ private:
     // False (with one line naming what was skipped) unless the consent SDK allows ads.
     bool mayRequest(std::string_view what) const;
     void onSdkScreen(bool up);
+    static constexpr const char* kBootScreen = "Loading";
+    static constexpr const char* kGoAheadStep = "StartOpenAd";
     void retire();
     ConsentController* consent() const;
     RequestConfiguration requestConfiguration() const;

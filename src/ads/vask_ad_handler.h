@@ -50,6 +50,8 @@ public:
     // The privacy options, for the main menu's privacy panel.
     static bool privacyOptionsRequired();
     static void openPrivacyOptions();
+    // Once per process; the game knows it as GameConstants::firstTimeCheck.
+    static inline bool firstTimeCheck = false;
 };
 
 }  // namespace dy

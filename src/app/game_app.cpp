@@ -7,7 +7,7 @@
 #include <unistd.h>
 
 #include "app/dump.h"
-#include "game/game_components.h"
+#include "app/all_components.h"
 #include "runtime/sprite.h"
 
 namespace dy {

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "components/drag/drag_members.h"
-#include "game/game_components.h"
+#include "app/all_components.h"
 #include "game/scene_list.h"
 #include "platform/headless/headless_platform.h"
 #include "runtime/scene_data.h"

@@ -5,7 +5,7 @@
 #include "ads/sim/dialog_screen.h"
 #include "app/dump.h"
 #include "game/boot_screen.h"
-#include "game/game_components.h"
+#include "app/all_components.h"
 #include "game/intro_screen.h"
 #include "game/scene_list.h"
 #include "support/harness.h"
@@ -109,7 +109,7 @@ TEST(BootScreenFallback, AGoAheadInTimeMakesTheFallbackDoNothing) {
     Harness h;
     h.load(kBootScreen);
     h.run(1);
-    Loading::inScene(h.rt())->StartOpenAd();
+    h.rt().world.findComponent<Loading>()->StartOpenAd();
     h.run(10.1);
     EXPECT_EQ(h.rt().sceneNumber(), kMainMenu);
     EXPECT_EQ(ads.openAds, 1);
@@ -141,7 +141,7 @@ TEST(Boot, AGoAheadArrivingAfterTheBootScreenGaveItselfOneChangesNothing) {
     Harness h;
     h.load(kBootScreen);
     h.run(7);  // the boot screen went ahead by itself at 6 s
-    Loading::inScene(h.rt())->StartOpenAd();
+    h.rt().world.findComponent<Loading>()->StartOpenAd();
     h.run(10);
     EXPECT_EQ(h.rt().sceneNumber(), kMainMenu);
     EXPECT_NEAR(h.timeOf("load scene 12"), 16 + 1.0 / 60, 1.5 / 60);
