@@ -430,6 +430,8 @@ TEST_F(AdManager, TheBigBannerShowsOnlyWhenAskedAndOnlyOnceItHasLoaded) {
     ASSERT_EQ(mobile.banners.size(), 2u);
     FakeBannerState& big = *mobile.banners[1];
     EXPECT_EQ(big.loads, 1);
+    EXPECT_TRUE(big.createdHidden);  // never seen for a frame before it is asked for
+    EXPECT_FALSE(mobile.banners[0]->createdHidden);
     VaskAdHandler::showMREC();
     VaskAdHandler::hideMREC();
     EXPECT_EQ(big.shows + big.hides, 0);  // not loaded: nothing
@@ -444,6 +446,52 @@ TEST_F(AdManager, TheBigBannerShowsOnlyWhenAskedAndOnlyOnceItHasLoaded) {
     EXPECT_EQ(big.shows, 1);
     VaskAdHandler::hideMREC();
     EXPECT_EQ(big.hides, 2);
+}
+
+TEST_F(AdManager, ABigBannerThatFailsToLoadIsLoggedAndNeverShown) {
+    startUpFully();
+    FakeBannerState& big = *mobile.banners[1];
+    big.failed(AdError{3, "No fill."});
+    rig.frame();
+    EXPECT_TRUE(rig.errorLogged("Big Banner Ad failed to load with error : No fill."));
+    EXPECT_FALSE(VaskAdHandler::mrecReady());
+    VaskAdHandler::showMREC();
+    EXPECT_EQ(big.shows, 0);
+}
+
+struct NoConsentCall {
+    const char* name;
+    std::function<void()> call;
+    const char* line;
+};
+
+// Consent taken back after the start (the privacy options): nothing more goes out.
+TEST_F(AdManager, WithoutConsentEveryRequestReturnsWithOneLine) {
+    startUpFully([](AdCalls& a) { a.TwoBanners = true; });
+    for (auto& b : mobile.banners) b->loaded ? b->loaded() : void();
+    rig.frame();
+    consent.allowed = false;
+    const std::vector<NoConsentCall> calls = {
+        {"app open", [] { VaskAdHandler::ShowOpenAd(); }, "Ads may not be requested: app open ad skipped."},
+        {"big banner", [] { VaskAdHandler::showMREC(); }, "Ads may not be requested: big banner skipped."},
+        {"interstitial", [] { VaskAdHandler::showSuccessInterstitial(); },
+         "Ads may not be requested: interstitial skipped."},
+        {"rewarded", [this] { ads().ShowRewardedAd({}, {}); }, "Ads may not be requested: rewarded ad skipped."},
+        {"banners", [this] { ads().ShowBanner(); }, "Ads may not be requested: banners skipped."},
+        {"remaining", [this] { ads().InitializeRemainingAds(); },
+         "Ads may not be requested: the interstitial and the banners skipped."},
+    };
+    size_t loadsBefore = mobile.history.size(), bannersBefore = mobile.banners.size();
+    second.calls.clear();
+    for (auto& c : calls) {
+        size_t mark = rig.lines.size();
+        c.call();
+        EXPECT_EQ(rig.texts(mark), Lines{c.line}) << c.name;
+    }
+    EXPECT_EQ(mobile.history.size(), loadsBefore);
+    EXPECT_EQ(mobile.banners.size(), bannersBefore);
+    EXPECT_TRUE(second.calls.empty());
+    EXPECT_EQ(mobile.banners[1]->shows, 0);
 }
 
 TEST_F(AdManager, RemoveBannerDestroysBothSmallBannersAndShowBannerAsksAgain) {

@@ -52,6 +52,7 @@ TEST_P(ConsentFlow, RequestsShowsMenuAndLoadingScreen) {
     }
     double start = r.timeOf("load scene 1 \"loading\"");
     EXPECT_NEAR(r.timeOf("load scene 2 \"scene1\"") - start, 4.075 + AppRun::kDt, 1.5 * AppRun::kDt);
+    r.until(r.rt().time() + 3);  // the network's word that the interstitial closed
 
     size_t requests = linesStartingWith(r, {"Loading the", "Banner Ad 1 Req", "Banner Ad 2 Req", "Big Banner Ad Req",
                                             "Google Mobile Ads Initializing."});
@@ -84,6 +85,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(FlowCase{"not_required", "consent=not-required", false, false, true, 10.72},
                       FlowCase{"not_required_families", "consent=not-required", false, true, true, 10.72},
                       FlowCase{"earlier_consent", "consent=obtained", false, false, true, 10.45},
+                      // The first start fails and its retry answers after the 6 s the boot
+                      // screen would wait alone: the retry is waited for, not pre-empted.
+                      FlowCase{"one_failed_start_slow_answers", "init-fail=1,latency=1.5", false, false, true, 20.33},
                       FlowCase{"form_agreed_families", "consent=required", false, true, true, 11.05},
                       FlowCase{"form_refused", "consent=required", true, false, false, 16.02},
                       FlowCase{"refused_earlier", "consent=denied", false, false, false, 16.02},
