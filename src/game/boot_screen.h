@@ -31,6 +31,7 @@ public:
 
 private:
     bool goAhead_ = false;
+    double startedAt_ = 0;
 };
 
 }  // namespace dy
