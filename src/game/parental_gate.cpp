@@ -119,7 +119,8 @@ void ParentalGate::update() {
     if (done_) return;
     bool holding = held_ >= 0 && rt().pointerHeld();
     if (!holding) held_ = -1;
-    // Only the right key shows its ring filling, so a wrong one gives nothing away.
+    // The ring fills on the right key only: a grown-up sees the hold working, a wrong key
+    // held gets nowhere and starts nothing.
     heldFor_ = holding && held_ == answer_ ? heldFor_ + static_cast<float>(rt().deltaTime()) : 0;
     for (int k = 0; k < kKeys; ++k)
         if (GameObject* fill = rt().world.get(fills_[k])) {
