@@ -30,7 +30,7 @@ public:
         }
         app = std::make_unique<GameApp>(o, Platform{&renderer, &audio, nullptr, &services});
         listenTo(rt().log);
-        EXPECT_TRUE(app->begin());
+        EXPECT_TRUE(app->begin()) << app->error();
     }
     Runtime& rt() { return app->runtime(); }
 
