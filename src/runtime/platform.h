@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -38,6 +39,7 @@ public:
     virtual void end() = 0;
     virtual bool screenshot(const std::string& path) = 0;
     virtual bool draws() const { return true; }  // false: skip building the draw list
+    virtual size_t textureBytes() const { return 0; }  // what the textures held now cost
 };
 
 class Audio {

@@ -88,6 +88,7 @@ TextureInfo SdlRenderer::loadImage(const std::string& path, int w, int h) {
             SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
             textures_.push_back(t);
             info = {static_cast<TextureId>(textures_.size() - 1), s->w, s->h};
+            textureBytes_ += static_cast<size_t>(s->w) * static_cast<size_t>(s->h) * 4;
         }
         SDL_FreeSurface(s);
     }
@@ -111,6 +112,7 @@ TextureInfo SdlRenderer::text(const std::string& str, int heightPx) {
             if (SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s)) {
                 textures_.push_back(t);
                 info = {static_cast<TextureId>(textures_.size() - 1), s->w, s->h};
+                textureBytes_ += static_cast<size_t>(s->w) * static_cast<size_t>(s->h) * 4;
             }
             SDL_FreeSurface(s);
         }

@@ -34,6 +34,7 @@ public:
     void fillRect(float x, float y, float w, float h, Color c) override;
     void end() override;
     bool screenshot(const std::string& path) override;  // saves the next finished frame
+    size_t textureBytes() const override { return textureBytes_; }
     SDL_Window* window() const { return window_; }
 
 private:
@@ -46,6 +47,7 @@ private:
     std::string fontPath_;
     std::vector<std::string> shots_;
     std::string error_;
+    size_t textureBytes_ = 0;
     std::map<std::string, bool> failed_;
 };
 
