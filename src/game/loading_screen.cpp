@@ -16,6 +16,7 @@ void LoadingScene::start() {
         setActive(loading, false);
     }
     rt().fills.start(fillBar, 0.f, 0.99f, 4.f, Ease::linear, [this] { barFilled(); });
+    rt().prepareScene(GameManager::Instance().sceneNumber);
     VaskAdHandler::showMREC();
 }
 

@@ -20,6 +20,11 @@ struct TextureInfo {
     int w = 0, h = 0;  // pixels
 };
 
+struct ImageRequest {
+    std::string path;
+    int w = 0, h = 0;  // pixels, as loadImage would be asked
+};
+
 struct Vertex {
     Vec2 pos;  // screen pixels
     Vec2 uv;
@@ -40,6 +45,11 @@ public:
     virtual bool screenshot(const std::string& path) = 0;
     virtual bool draws() const { return true; }  // false: skip building the draw list
     virtual size_t textureBytes() const { return 0; }  // what the textures held now cost
+    // False once a texture has been let go to stay within memory: ask loadImage again.
+    virtual bool resident(TextureId id) const { return id >= 0; }
+    // Pictures the coming scene will draw; a renderer may prepare them off the game thread
+    // so that loadImage finds them ready. Replaces what an earlier call asked for.
+    virtual void prefetch(const std::vector<ImageRequest>& /*images*/) {}
 };
 
 class Audio {

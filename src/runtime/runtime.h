@@ -65,6 +65,10 @@ public:
     int sceneNumber() const { return sceneNumber_; }
     const std::string& sceneName() const { return sceneName_; }
     void loadNow();  // runs a requested load at once (start-up, tests)
+    // Lets the renderer prepare the pictures a scene shows when it starts, while the
+    // current scene goes on (the loading screen is there to hide that work).
+    void prepareScene(int number);
+    std::vector<ImageRequest> picturesOnScreenAtStart(int number) const;
 
     // Steps.
     void runStep(ObjectHandle controllerObject, std::string_view step, StepCause cause);
