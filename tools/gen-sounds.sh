@@ -1,36 +1,50 @@
 #!/usr/bin/env bash
 # Rebuilds every sound of the game into data/sounds/ from nothing but
-# espeak-ng (the voice cues) and sox's own synthesiser (everything else).
+# festival with its slt HTS voice (the spoken words), sox's own synthesiser
+# and a little awk (everything else), then checks every file it wrote.
 #
 #   tools/gen-sounds.sh            run from the repository root (or anywhere)
 #   KEEP_WORK=/tmp/snd tools/gen-sounds.sh   keep the intermediate files there
-#   SOX_VERBOSE=2 tools/gen-sounds.sh        show sox's warnings (clipping etc.)
+#   SOX_VERBOSE=2 tools/gen-sounds.sh        show all of sox's warnings
 #
-# The output is committed, so building the game never needs either program.
+# The output is committed, so building the game never needs these programs.
 # Every run produces the same bytes for the same tool versions: sox runs in
-# repeatable mode (-R, fixed noise seed) without dither (-D), and nothing
-# here draws a random number of its own.
+# repeatable mode (-R, fixed noise seed) without dither (-D), and the awk
+# synthesis draws from its own seeded generator.
 #
-# All files: WAV, 22050 Hz, mono, 16-bit, peak about -1 dBFS. One-shot
-# sounds get a few milliseconds of fade at each end so they never click;
-# the loops are built so that their last sample runs straight into their
-# first one instead.
+# All files: WAV, 22050 Hz, mono, 16-bit, peak about -1 dBFS (the ambience
+# and the menu music lower, as they play under everything). One-shot sounds
+# fade in over a few milliseconds and die away inside their own tail, so
+# they never click or stop dead; the loops are built so that their last
+# sample runs straight into their first one instead.
 set -euo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 OUT="$ROOT/data/sounds"
 RATE=22050
 
-for tool in sox espeak-ng awk; do
-  command -v "$tool" >/dev/null || { echo "gen-sounds: $tool is missing (apt-get install sox espeak-ng)" >&2; exit 1; }
+for tool in sox text2wave awk g++; do
+  command -v "$tool" >/dev/null || { echo "gen-sounds: $tool is missing (apt-get install sox festival festvox-us-slt-hts g++)" >&2; exit 1; }
 done
 
 mkdir -p "$OUT"
 W="${KEEP_WORK:-$(mktemp -d)}"; mkdir -p "$W"
 trap '[ -n "${KEEP_WORK:-}" ] || rm -rf "$W"' EXIT
 
-# sox in repeatable mode, no dither, only real errors printed.
-S() { sox -R -D -V"${SOX_VERBOSE:-1}" "$@"; }
+# sox in repeatable mode, no dither. sox clips at full scale even when it
+# writes floating point, and only says so in a warning, so every warning is
+# read: a step that clipped stops the run instead of leaving flattened peaks
+# for the final normalisation to hide.
+S() {
+  local log="$W/sox.log"
+  sox -R -D -V2 "$@" 2>"$log" || { cat "$log" >&2; return 1; }
+  if grep -q 'clipped' "$log"; then
+    echo "gen-sounds: sox clipped samples in: sox $*" >&2
+    grep 'clipped' "$log" >&2
+    exit 1
+  fi
+  if [ "${SOX_VERBOSE:-1}" -ge 2 ]; then cat "$log" >&2; fi
+}
 # Working files are 32-bit float so that mixing never clips before the
 # final normalisation.
 FL=(-r "$RATE" -c 1 -e floating-point -b 32)
@@ -104,91 +118,171 @@ seamless() {
   S "$W/sl_join.wav" "$W/sl_mid.wav" "${FL[@]}" "$o"
 }
 
+# Turns a finished loop so that it begins at its quietest moment, on a zero
+# crossing: the player starts it without a click, and the join is untouched
+# because the loop only changes where it is entered.
+#   quiet_start IN.wav OUT.wav
+quiet_start() {
+  local k n
+  n=$(soxi -s "$1")
+  k=$(S "$1" -t dat - | awk -v sr="$RATE" '
+    /^;/ { next }
+    { x[m++] = $2 }
+    END { w = int(sr / 100); e = 0; best = -1
+          for (i = 0; i < m; i++) { e += x[i] * x[i]; if (i >= w) e -= x[i - w] * x[i - w]
+            if (i >= w && (best < 0 || e < be)) { be = e; best = i - int(w / 2) } }
+          for (j = best; j < m - 1; j++) if (x[j] <= 0 && x[j + 1] > 0) { print j + 1; exit }
+          print 0 }')
+  if [ "$k" -le 0 ] || [ "$k" -ge "$n" ]; then S "$1" "${FL[@]}" "$2"; return; fi
+  S "$1" "${FL[@]}" "$W/qs_a.wav" trim "${k}s"
+  S "$1" "${FL[@]}" "$W/qs_b.wav" trim 0 "${k}s"
+  S "$W/qs_a.wav" "$W/qs_b.wav" "${FL[@]}" "$2"
+}
+
+
 # ---------------------------------------------------------------------------
 # Voice cues
 #
-# espeak-ng's stock voices are adult; a child-friendly one is defined here
-# as a voice variant: the smoother Klatt synthesiser, a high, lively pitch
-# range and formants raised as in a small speaker's voice. espeak only looks
-# for variants inside its data folder, so a private copy of that folder is
-# put together from links to the installed one plus this file.
-ESPEAK_SYS="$(espeak-ng --version | sed -n 's/.*Data at: *//p')"
-[ -d "$ESPEAK_SYS" ] || { echo "gen-sounds: cannot find espeak-ng's data folder" >&2; exit 1; }
-export ESPEAK_DATA_PATH="$W/espeak-data"
-mkdir -p "$ESPEAK_DATA_PATH/voices/!v"
-for f in "$ESPEAK_SYS"/*; do [ "${f##*/}" = voices ] || ln -s "$f" "$ESPEAK_DATA_PATH/"; done
-for f in "$ESPEAK_SYS"/voices/*; do [ "${f##*/}" = '!v' ] || ln -s "$f" "$ESPEAK_DATA_PATH/voices/"; done
-cat > "$ESPEAK_DATA_PATH/voices/!v/duckyard" <<'EOF_VOICE'
-language variant
-name duckyard
-gender female
-klatt 4
-pitch 200 320
-formant 0 110 100 100
-formant 1 118 100 100
-formant 2 122 100 100
-formant 3 118 100 100
-formant 4 118 100 100
-formant 5 118 100 100
-EOF_VOICE
-
-# Trimmed to the word itself, played back a touch faster (which lifts the
-# whole voice a little more), brightened, and faded at both ends.
-#   voice NAME TEXT [PITCH 0-99] [WORDS PER MINUTE]
-voice() {
-  local name="$1" text="$2" pitch="${3:-70}" wpm="${4:-140}"
-  espeak-ng -v en-us+duckyard -p "$pitch" -s "$wpm" -a 170 -w "$W/v_raw.wav" "$text"
-  S "$W/v_raw.wav" "${FL[@]}" "$W/v_cut.wav" gain -n -10 \
-    silence 1 0.005 -48d reverse silence 1 0.005 -48d reverse
-  S "$W/v_cut.wav" "${FL[@]}" "$W/v.wav" \
-    speed 1.05 rate -v "$RATE" \
-    highpass 140 equalizer 3200 1.2q +3 equalizer 260 1q -2 \
-    pad 0.02 0.04
-  finish "$W/v.wav" "$name" 0.01 0.04
+# Festival with the HTS voice "slt" (an American woman's voice, modelled from
+# recordings) is by far the most natural of the voices Debian packages; the
+# formant voices of espeak-ng and the other flite and festival voices buzz or
+# rasp. It is raised four semitones and slowed a little for a small listener,
+# then lifted by a further semitone in sox, which moves the formants up too:
+# a younger, brighter speaker rather than a faster one.
+HTS_VOICE=/usr/share/festival/voices/us/cmu_us_slt_arctic_hts
+[ -d "$HTS_VOICE" ] || { echo "gen-sounds: festival's slt voice is missing (apt-get install festvox-us-slt-hts)" >&2; exit 1; }
+# festival's set-up for one cue: the voice, four semitones up, at a speed
+# (1 is the voice's own; less is slower)
+voice_scm() {
+  printf '(voice_cmu_us_slt_arctic_hts)\n(set! hts_engine_params (append hts_engine_params (list (list "-fm" 4.0) (list "-r" %s) (list "-b" 0.15))))\n' "$1"
 }
 
-# Each task cue is a different short word, so that three taps in a row do
-# not sound like a stuck record.
-voice tasksound      "Yes!"
-voice tasksound1     "Wow!"
-voice tasksound2     "Hooray!"
-voice wellsound      "Well done!"
-voice nicesound      "Nice!"
-voice goodsound      "Good job!"
-voice yeee           "[[j'eI::]]" 80 120   # a long, sung-out "Yaaay!"
-voice coolsound      "So cool!"
-voice funtasticsound "Fantastic!"
-voice bestsound      "You're the best!"
-voice didsound       "You did it!"
-voice goodworksound  "Good work!"
-voice niceworksound  "Nice work!"
-voice supersound     "Super!"
-voice awesomesound   "Awesome!"
+# The reward sting under every cue: a rising plucked arpeggio (root, third,
+# fifth, octave) with a sparkle of bells after it, so a child who does not
+# know the word still hears "well done". Each cue gets its own key, so three
+# rewards in a row do not sound like a stuck record.
+#   sting OUT.wav SEMITONES_ABOVE_C6
+sting() {
+  local o="$1" r="$2" k=0 n step parts=()
+  for step in "0 0" "4 0.055" "7 0.11" "12 0.165"; do
+    set -- $step
+    n=$((15 + r + $1))                 # sox counts semitones from A4
+    S -r 44100 -n -r 44100 -c 1 -e floating-point -b 32 "$W/st44.wav" \
+      synth 0.5 pluck "%$n" 0 0 0 synth 0.5 sine mix "%$n" gain -10 \
+      lowpass 7000 fade h 0.002 0.5 0.42
+    S "$W/st44.wav" "${FL[@]}" "$W/st_n$k.wav" rate -v "$RATE"
+    place "$W/st_p$k.wav" "$W/st_n$k.wav" "$2" 0.75
+    parts+=("$W/st_p$k.wav"); k=$((k + 1))
+  done
+  # the sparkle: small high bells, each quieter than the one before
+  for step in "%$((27 + r)) 0.20 -9" "%$((31 + r)) 0.25 -11" "%$((34 + r)) 0.30 -13" "%$((39 + r)) 0.36 -15" "%$((34 + r)) 0.43 -18"; do
+    set -- $step
+    gen "$W/st_b.wav" synth 0.12 sine "$1" fade p 0.002 0.12 0.115 gain "$3"
+    place "$W/st_p$k.wav" "$W/st_b.wav" "$2" 0.75
+    parts+=("$W/st_p$k.wav"); k=$((k + 1))
+  done
+  mix "$o" "${parts[@]}"
+}
+
+# Spoken, trimmed only where it is truly silent, shaped and faded inside the
+# word's own dying tail (so no word is ever cut), set over the sting.
+#   voice NAME TEXT STING_KEY [SPEED]
+VOICE_AT=0.13   # the word comes in as the arpeggio reaches its top
+voice() {
+  local name="$1" text="$2" key="$3" len
+  printf '%s\n' "$text" > "$W/v.txt"
+  voice_scm "${4:-0.75}" > "$W/voice.scm"
+  text2wave -eval "$W/voice.scm" "$W/v.txt" -o "$W/v_raw.wav" >/dev/null 2>&1
+  # Festival writes 16-bit: anything at its peak has clipped inside the voice.
+  if sox "$W/v_raw.wav" -n stats 2>&1 | awk '/Pk lev dB/ { exit !($4 > -0.1) }'; then
+    echo "gen-sounds: the voice clipped while saying \"$text\"" >&2; exit 1
+  fi
+  S "$W/v_raw.wav" "${FL[@]}" "$W/v_cut.wav" highpass 150 gain -n -3 pitch 100 rate -v "$RATE" \
+    silence 1 0.005 -50d reverse silence 1 0.005 -56d reverse
+  len=$(soxi -D "$W/v_cut.wav")
+  # brighter in the middle, where a small speaker is loudest, with the hiss of
+  # "s" taken down a little, as the raised pitch sharpens it
+  S "$W/v_cut.wav" "${FL[@]}" "$W/v_eq.wav" \
+    equalizer 260 1q -2 equalizer 3000 1.3q +4 equalizer 7500 1q -4 \
+    fade h 0.008 "$len" 0.07 pad "$VOICE_AT" 0.03
+  sting "$W/v_st.wav" "$key"
+  S "$W/v_st.wav" "${FL[@]}" "$W/v_stq.wav" gain -n -10
+  S "$W/v_eq.wav" "${FL[@]}" "$W/v_eqn.wav" gain -n -3
+  mix "$W/v_all.wav" "$W/v_eqn.wav" "$W/v_stq.wav"
+  finish "$W/v_all.wav" "$name" 0.002 0.02
+}
+
+voice tasksound      "Yes!"              0
+voice tasksound1     "Wow!"              2
+voice tasksound2     "Hooray!"           4
+voice wellsound      "Well done!"        5
+voice nicesound      "Nice!"             7
+voice goodsound      "Good job!"         0
+voice yeee           "Yay!"              7 0.55  # long and sung out
+voice coolsound      "So cool!"          2
+voice funtasticsound "Fantastic!"        4
+voice bestsound      "You're the best!"  5
+voice didsound       "You did it!"       7
+voice goodworksound  "Good work!"        0
+voice niceworksound  "Nice work!"        2
+voice supersound     "Super!"            4
+voice awesomesound   "Awesome!"          5
 
 # ---------------------------------------------------------------------------
 # Duck quacks
 #
-# A quack is a nasal buzz: a bright sawtooth whose pitch falls quickly,
-# roughened by a fast amplitude flutter and pushed through two resonances
-# around 1 and 2.5 kHz (the "nose" of the sound).
-#   quack OUT.wav START_HZ END_HZ SECONDS
+# sox's filters cannot move while they play, and a quack is all movement, so
+# quacks are computed sample by sample in awk: a nasal buzz (every harmonic
+# up to 9 kHz, falling in pitch, with a little waver and roughness) led in
+# by a breathy noise burst, through two resonances (the duck's "mouth") that
+# open up and close again as the bill does, under an envelope that drops
+# quickly from its attack and then dies away slowly. Numbers are drawn from
+# a seeded generator of our own, so every run makes the same quacks.
+#   quack OUT.wav PITCH_START PITCH_END SECONDS SEED [FORMANT_SCALE]
 quack() {
-  local o="$1" f1="$2" f2="$3" d="$4"
-  gen "$W/q_saw.wav" synth "$d" sawtooth "$f1:$f2" gain -6
-  gen "$W/q_sq.wav" synth "$d" square "$(calc "$f1*2"):$(calc "$f2*2")" gain -14
-  mix "$W/q_a.wav" "$W/q_saw.wav" "$W/q_sq.wav"
-  S "$W/q_a.wav" "${FL[@]}" "$o" \
-    tremolo 65 45 overdrive 4 gain -18 \
-    highpass 500 lowpass 4000 \
-    equalizer 1200 1.2q +12 equalizer 2600 2q +6 \
-    fade p 0.012 "$d" "$(calc "$d*0.55")"
+  local o="$1"
+  awk -v f0s="$2" -v f0e="$3" -v dur="$4" -v seed="$5" -v fs="${6:-1}" -v sr="$RATE" '
+    function rnd() { seed = (seed * 1103515245 + 12345) % 2147483648; return seed / 2147483648 }
+    function res(c, f, q, x,    w, al, a0, y) {     # band-pass, 0 dB at its centre
+      w = 2 * pi * f / sr; al = sin(w) / (2 * q); a0 = 1 + al
+      y = (al * x - al * x2[c] + 2 * cos(w) * y1[c] - (1 - al) * y2[c]) / a0
+      x2[c] = x1[c]; x1[c] = x; y2[c] = y1[c]; y1[c] = y
+      return y
+    }
+    BEGIN {
+      pi = atan2(0, -1); n = int(dur * sr)
+      print "; Sample Rate " sr; print "; Channels 1"
+      k1 = 0.35 * dur; tau1 = (k1 - 0.012) / log(2); tau2 = (dur - k1) / log(25)
+      ph = 0; rough = 0
+      for (i = 0; i < n; i++) {
+        t = i / sr; u = t / dur
+        f0 = f0s * exp(log(f0e / f0s) * u ^ 0.7) * (1 + 0.025 * sin(2 * pi * 27 * t))
+        if (i % 40 == 0) rough = 0.85 + 0.3 * rnd()          # the rasp of a real throat
+        ph += f0 / sr; ph -= int(ph)
+        src = 0
+        for (h = 1; h * f0 < 9000; h++) src += sin(2 * pi * h * ph) / h
+        if (t < 0.012) env = t / 0.012
+        else if (t < k1) env = exp(-(t - 0.012) / tau1)
+        else env = 0.5 * exp(-(t - k1) / tau2)
+        if (t > dur - 0.012) env *= 0.5 + 0.5 * cos(pi * (t - dur + 0.012) / 0.012)
+        burst = (2 * rnd() - 1) * exp(-t / 0.01)
+        x = 0.25 * src * env * rough + 0.9 * burst
+        open = sin(pi * (u < 0.3 ? u / 0.6 : 0.5 + (u - 0.3) / 1.4))  # opens fast, closes slowly
+        f1 = fs * (650 + 800 * open); f2 = fs * (1700 + 1100 * open)
+        y = res(1, f1, 5, x) + 0.8 * res(2, f2, 8, x) + 0.05 * x
+        y = y / (1 + abs(y))                                 # a soft nasal squeeze
+        printf "%.6f %.6f\n", t, y
+      }
+    }
+    function abs(v) { return v < 0 ? -v : v }' > "$W/q.dat"
+  S -t dat "$W/q.dat" "${FL[@]}" "$o" highpass 280 lowpass 6000 gain -n -3
 }
-quack "$W/quack1.wav" 560 360 0.20
-quack "$W/quack2.wav" 640 430 0.16
-quack "$W/quack3.wav" 470 300 0.24
-# quack-quack: two quick ones, the second a little lower
-quack "$W/qq_b.wav" 600 390 0.14
-S "$W/quack2.wav" "${FL[@]}" "$W/qq_a.wav" pad 0 0.06
+quack "$W/quack1.wav" 430 280 0.22 11
+quack "$W/quack2.wav" 520 360 0.17 23 1.08
+quack "$W/quack3.wav" 380 250 0.26 37 0.94
+# quack-quack: two quick ones, the second a little lower and shorter
+quack "$W/qq_b.wav" 470 320 0.15 41 0.97
+S "$W/quack2.wav" "${FL[@]}" "$W/qq_a.wav" pad 0 0.07
 S "$W/qq_a.wav" "$W/qq_b.wav" "${FL[@]}" "$W/quackquack.wav"
 
 finish "$W/quack1.wav" quack1
@@ -198,8 +292,8 @@ finish "$W/quackquack.wav" quackquack
 # ---------------------------------------------------------------------------
 # UI click: a tiny wooden "tock", two damped partials and a breath of noise,
 # soft enough to hear on every grab without becoming tiring.
-gen "$W/c_a.wav" synth 0.05 sine 1750:1500 fade p 0 0.05 0.048 gain -8
-gen "$W/c_b.wav" synth 0.03 sine 3100:2800 fade p 0 0.03 0.029 gain -16
+gen "$W/c_a.wav" synth 0.06 sine 1750:1500 fade l 0 0.06 0.058 gain -8
+gen "$W/c_b.wav" synth 0.03 sine 3100:2800 fade l 0 0.03 0.029 gain -16
 gen "$W/c_n.wav" synth 0.008 pinknoise highpass 2000 fade h 0 0.008 0.007 gain -22
 S "$W/c_b.wav" "${FL[@]}" "$W/c_b2.wav" pad 0 0.02
 S "$W/c_n.wav" "${FL[@]}" "$W/c_n2.wav" pad 0 0.042
@@ -208,26 +302,59 @@ S "$W/click.wav" "${FL[@]}" "$W/click2.wav" lowpass 5000 pad 0.002 0.01
 finish "$W/click2.wav" click 0.001 0.01
 
 # ---------------------------------------------------------------------------
-# Ambient farm loop (8 s): a soft breeze that swells twice, a far-off bird,
-# and a duck every couple of seconds, each quack a little different.
-AMB=8
-gen "$W/a_wind.wav" synth "$(calc "$AMB+0.5")" pinknoise \
-  lowpass 700 highpass 90 tremolo 0.25 35 gain -24
-seamless "$W/a_wind.wav" "$W/a_windl.wav" "$AMB" 0.5 q
-S "$W/quack1.wav" "${FL[@]}" "$W/a_q1.wav" gain -2
-S "$W/quackquack.wav" "${FL[@]}" "$W/a_q2.wav" gain -4
-S "$W/quack3.wav" "${FL[@]}" "$W/a_q3.wav" gain -9 lowpass 2500   # further away
-S "$W/quack2.wav" "${FL[@]}" "$W/a_q4.wav" gain -3
-# a small bird far away: two quick falling chirps
-gen "$W/a_b1.wav" synth 0.07 sine 4200:3100 fade h 0.005 0.07 0.04 gain -20
-S "$W/a_b1.wav" "$W/a_b1.wav" "${FL[@]}" "$W/a_bird.wav" pad 0 0.05
-place_wrapped "$W/a_p1.wav" "$W/a_q1.wav"  0.45 "$AMB"
-place_wrapped "$W/a_p2.wav" "$W/a_q2.wav"  2.60 "$AMB"
-place_wrapped "$W/a_p3.wav" "$W/a_q3.wav"  4.85 "$AMB"
-place_wrapped "$W/a_p4.wav" "$W/a_q4.wav"  6.55 "$AMB"
-place_wrapped "$W/a_p5.wav" "$W/a_bird.wav" 3.70 "$AMB"
-mix "$W/amb.wav" "$W/a_windl.wav" "$W/a_p1.wav" "$W/a_p2.wav" "$W/a_p3.wav" "$W/a_p4.wav" "$W/a_p5.wav"
-finish_loop "$W/amb.wav" ducksound
+# Ambient farm loop (20 s): a breeze that swells and settles, birds far off,
+# and ducks that talk at uneven times, no two quacks alike, some near and
+# some across the yard. It plays under the whole scene, so it peaks well
+# below the cues and never competes with a reward.
+AMB=20
+gen "$W/a_wind.wav" synth "$(calc "$AMB+0.6")" pinknoise \
+  lowpass 900 highpass 160 tremolo 0.15 40 gain -22
+gen "$W/a_leaf.wav" synth "$(calc "$AMB+0.6")" pinknoise \
+  highpass 2500 lowpass 7000 tremolo 0.35 70 gain -40
+mix "$W/a_air.wav" "$W/a_wind.wav" "$W/a_leaf.wav"
+seamless "$W/a_air.wav" "$W/a_airl.wav" "$AMB" 0.6 q
+#       name   from  to   length seed  mouth  gain  far?
+for q in "aq1   450  290  0.21   101   1.00   -3    n" \
+         "aq2   520  350  0.16   102   1.07   -5    n" \
+         "aq3   390  260  0.25   103   0.94   -9    y" \
+         "aq4   480  330  0.14   104   1.03   -4    n" \
+         "aq5   410  270  0.20   105   0.97   -6    n" \
+         "aq6   560  380  0.15   106   1.10  -11    y" \
+         "aq7   440  300  0.23   107   1.00   -4    n"; do
+  set -- $q
+  quack "$W/$1_r.wav" "$2" "$3" "$4" "$5" "$6"
+  if [ "$8" = y ]; then
+    S "$W/$1_r.wav" "${FL[@]}" "$W/$1.wav" lowpass 2200 gain "$7"   # across the yard: duller
+  else
+    S "$W/$1_r.wav" "${FL[@]}" "$W/$1.wav" gain "$7"
+  fi
+done
+# a duck's quick run of quacks: the same bird, each one a little lower
+S "$W/aq4.wav" "${FL[@]}" "$W/aqq_1.wav" pad 0 0.06
+S "$W/aq2.wav" "${FL[@]}" "$W/aqq_2.wav" gain -1 pad 0 0.05
+S "$W/aqq_1.wav" "$W/aqq_2.wav" "$W/aq5.wav" "${FL[@]}" "$W/aqq.wav"
+S "$W/aq7.wav" "${FL[@]}" "$W/aqd_1.wav" pad 0 0.08
+S "$W/aqd_1.wav" "$W/aq1.wav" "${FL[@]}" "$W/aqd.wav"
+# small birds far away: falling chirps, a trill, and a two-note call
+chirp() { gen "$1" synth "$2" sine "$3:$4" fade h 0.004 "$2" "$(calc "$2*0.6")" gain "$5"; }
+chirp "$W/b_c1.wav" 0.07 4200 3100 -20
+chirp "$W/b_c2.wav" 0.05 3600 4400 -22
+chirp "$W/b_c3.wav" 0.09 2900 2500 -24
+S "$W/b_c1.wav" "$W/b_c1.wav" "${FL[@]}" "$W/b_pair.wav" pad 0 0.05
+S "$W/b_c2.wav" "$W/b_c2.wav" "$W/b_c2.wav" "$W/b_c2.wav" "${FL[@]}" "$W/b_trill.wav"
+S "$W/b_c3.wav" "${FL[@]}" "$W/b_c3p.wav" pad 0 0.08
+S "$W/b_c3p.wav" "$W/b_c1.wav" "${FL[@]}" "$W/b_call.wav"
+parts=("$W/a_airl.wav")
+k=0
+for hit in "aq1 0.55" "b_pair 1.70" "aqq 3.10" "aq3 5.40" "b_trill 6.30" "aq6 7.95" \
+           "aqd 9.60" "b_call 11.20" "aq5 12.70" "aq3 14.35" "b_pair 15.10" "aq2 16.40" \
+           "b_trill 17.80" "aq7 18.90"; do
+  set -- $hit
+  place_wrapped "$W/a_p$k.wav" "$W/$1.wav" "$2" "$AMB"
+  parts+=("$W/a_p$k.wav"); k=$((k + 1))
+done
+mix "$W/amb.wav" "${parts[@]}"
+finish_loop "$W/amb.wav" ducksound -9
 
 # ---------------------------------------------------------------------------
 # Shower (loop, 2.5 s): a hiss of falling water with a slow shimmer, plus
@@ -248,7 +375,8 @@ for hit in "w_d1 0.13" "w_d2 0.41" "w_d3 0.77" "w_d4 1.02" "w_d2 1.36" "w_d1 1.7
   place_wrapped "$W/w_p$k.wav" "$W/$1.wav" "$2" "$SHW"
   parts+=("$W/w_p$k.wav"); k=$((k + 1))
 done
-mix "$W/water.wav" "${parts[@]}"
+mix "$W/water_m.wav" "${parts[@]}"
+quiet_start "$W/water_m.wav" "$W/water.wav"
 finish_loop "$W/water.wav" watersound
 
 # ---------------------------------------------------------------------------
@@ -272,54 +400,60 @@ mix "$W/soap.wav" "${parts[@]}"
 finish "$W/soap.wav" soapsound 0.01 0.06
 
 # ---------------------------------------------------------------------------
-# Dryer (loop, 2 s): warm blowing air over a low motor hum and a quiet fan
-# whine, kept mostly above 250 Hz where phone speakers still play. Tone
-# frequencies fit a whole number of cycles into the loop, so the cross-fade
-# joins them in phase.
-DRY=2
-gen "$W/m_air.wav" synth "$(calc "$DRY+0.4")" pinknoise gain -12 highpass 250 lowpass 3000 \
-  equalizer 900 1q +4
-gen "$W/m_low.wav" synth "$(calc "$DRY+0.4")" brownnoise gain -12 lowpass 400 highpass 80
-gen "$W/m_hum.wav" synth "$(calc "$DRY+0.4")" sine 100 synth sine mix 200 synth sine mix 300 \
-  tremolo 4 15 gain -20
-gen "$W/m_fan.wav" synth "$(calc "$DRY+0.4")" sine 610 tremolo 2 30 gain -32
-mix "$W/m_all.wav" "$W/m_air.wav" "$W/m_low.wav" "$W/m_hum.wav" "$W/m_fan.wav"
-seamless "$W/m_all.wav" "$W/dryer.wav" "$DRY" 0.4 t
+# Machines. A phone's speaker plays almost nothing below 300 Hz, so these are
+# built from what lies above it: a motor is heard through its upper harmonics
+# (the ear fills in the missing fundamental), rumble is band-passed noise.
+# Like the shower, each loop starts at its quietest moment (quiet_start).
+# Dryer (loop, 4 s): a rush of warm air with a fan's whine and the motor's
+# upper harmonics turning under it, swaying a little as the air moves.
+DRY=4
+gen "$W/m_air.wav" synth "$(calc "$DRY+0.4")" pinknoise gain -10 highpass 400 highpass 400 lowpass 4500 \
+  equalizer 1100 1q +5 tremolo 1.5 18
+gen "$W/m_hum.wav" synth "$(calc "$DRY+0.4")" sine 350 synth sine mix 450 synth sine mix 600 \
+  tremolo 6 20 gain -24
+gen "$W/m_fan.wav" synth "$(calc "$DRY+0.4")" sine 1250 synth sine mix 2500 tremolo 3 40 gain -34
+mix "$W/m_all.wav" "$W/m_air.wav" "$W/m_hum.wav" "$W/m_fan.wav"
+S "$W/m_all.wav" "${FL[@]}" "$W/m_hp.wav" highpass 300 highpass 300
+seamless "$W/m_hp.wav" "$W/m_loop.wav" "$DRY" 0.4 t
+quiet_start "$W/m_loop.wav" "$W/dryer.wav"
 finish_loop "$W/dryer.wav" machinesound
 
-# ---------------------------------------------------------------------------
-# Truck (loop, 3 s, stopped when the truck halts): a chugging diesel with a
-# friendly two-note horn at the top of each round. As with the dryer, the
-# engine's tones and its chugging fit the loop in whole cycles.
+# Truck (loop, 3 s, stopped when the truck halts): a friendly chugging
+# engine, each stroke a knock of band-passed noise over a buzzy tone whose
+# lowest audible partial is 330 Hz, and a two-note horn at the top of each
+# round.
 TRK=3
-gen "$W/t_eng.wav" synth "$(calc "$TRK+0.4")" sawtooth 60 synth sawtooth mix 90 gain -12 \
-  lowpass 1200 tremolo 12 60
-gen "$W/t_rum.wav" synth "$(calc "$TRK+0.4")" brownnoise gain -12 lowpass 300 tremolo 12 50
-gen "$W/t_put.wav" synth "$(calc "$TRK+0.4")" pinknoise gain -20 highpass 400 lowpass 1500 tremolo 12 85
-mix "$W/t_mot.wav" "$W/t_eng.wav" "$W/t_rum.wav" "$W/t_put.wav"
-seamless "$W/t_mot.wav" "$W/t_motl.wav" "$TRK" 0.4 t
-honk() { gen "$1" synth "$2" square "$3" synth square mix "$4" gain -15 lowpass 2200 highpass 250 \
-  fade h 0.015 "$2" 0.05; }
+gen "$W/t_eng.wav" synth "$(calc "$TRK+0.4")" sawtooth 110 synth sawtooth mix 165 gain -14 \
+  highpass 320 highpass 320 lowpass 2400 tremolo 14 75
+gen "$W/t_knk.wav" synth "$(calc "$TRK+0.4")" pinknoise gain -14 highpass 350 lowpass 1800 \
+  equalizer 700 1q +6 tremolo 14 95
+gen "$W/t_rat.wav" synth "$(calc "$TRK+0.4")" whitenoise gain -34 highpass 2500 lowpass 6000 tremolo 28 90
+mix "$W/t_mot.wav" "$W/t_eng.wav" "$W/t_knk.wav" "$W/t_rat.wav"
+S "$W/t_mot.wav" "${FL[@]}" "$W/t_hp.wav" highpass 300 highpass 300
+seamless "$W/t_hp.wav" "$W/t_motl.wav" "$TRK" 0.4 t
+honk() { gen "$1" synth "$2" square "$3" synth square mix "$4" gain -15 lowpass 2600 highpass 350 \
+  fade h 0.02 "$2" 0.06; }
 honk "$W/t_h1.wav" 0.22 392 494
 honk "$W/t_h2.wav" 0.34 330 415
-place "$W/t_hp1.wav" "$W/t_h1.wav" 0.08 "$TRK"
-place "$W/t_hp2.wav" "$W/t_h2.wav" 0.38 "$TRK"
-mix "$W/truck.wav" "$W/t_motl.wav" "$W/t_hp1.wav" "$W/t_hp2.wav"
+place "$W/t_hp1.wav" "$W/t_h1.wav" 0.30 "$TRK"
+place "$W/t_hp2.wav" "$W/t_h2.wav" 0.60 "$TRK"
+mix "$W/truck_m.wav" "$W/t_motl.wav" "$W/t_hp1.wav" "$W/t_hp2.wav"
+quiet_start "$W/truck_m.wav" "$W/truck.wav"
 finish_loop "$W/truck.wav" trucksound
 
 # ---------------------------------------------------------------------------
 # Spare little effects for the scene data to use where a moment wants one:
 # a chick's peep, an egg shell cracking, a bubble pop.
-gen "$W/p_1.wav" synth 0.09 sine 2900:4100 fade h 0.008 0.09 0.04 gain -2
-gen "$W/p_2.wav" synth 0.11 sine 3300:4500 fade h 0.008 0.11 0.05
+gen "$W/p_1.wav" synth 0.09 sine 2900:4100 fade h 0.008 0.09 0.06 gain -2
+gen "$W/p_2.wav" synth 0.12 sine 3300:4500 fade l 0.008 0.12 0.09
 S "$W/p_1.wav" "${FL[@]}" "$W/p_1b.wav" pad 0 0.07
 S "$W/p_1b.wav" "$W/p_2.wav" "${FL[@]}" "$W/peep.wav"
 finish "$W/peep.wav" peep
 
-gen "$W/k_1.wav" synth 0.025 whitenoise gain -10 highpass 1800 fade p 0 0.025 0.024
-gen "$W/k_2.wav" synth 0.04 whitenoise gain -10 bandpass 2600 1.5q fade p 0 0.04 0.038
-gen "$W/k_3.wav" synth 0.03 whitenoise gain -16 highpass 3000 fade p 0 0.03 0.028
-gen "$W/k_t.wav" synth 0.05 sine 900:500 fade p 0 0.05 0.049 gain -18
+gen "$W/k_1.wav" synth 0.025 whitenoise gain -10 highpass 1800 fade l 0 0.025 0.024
+gen "$W/k_2.wav" synth 0.04 whitenoise gain -10 bandpass 2600 1.5q fade l 0 0.04 0.038
+gen "$W/k_3.wav" synth 0.03 whitenoise gain -16 highpass 3000 fade l 0 0.03 0.028
+gen "$W/k_t.wav" synth 0.05 sine 900:500 fade l 0 0.05 0.049 gain -18
 place "$W/k_p1.wav" "$W/k_1.wav" 0.00 0.25
 place "$W/k_p2.wav" "$W/k_2.wav" 0.07 0.25
 place "$W/k_p3.wav" "$W/k_3.wav" 0.15 0.25
@@ -327,7 +461,7 @@ place "$W/k_p4.wav" "$W/k_t.wav" 0.00 0.25
 mix "$W/crack.wav" "$W/k_p1.wav" "$W/k_p2.wav" "$W/k_p3.wav" "$W/k_p4.wav"
 finish "$W/crack.wav" eggcrack 0.001 0.03
 
-gen "$W/pop.wav" synth 0.08 sine 300:1400 fade p 0.001 0.08 0.07
+gen "$W/pop.wav" synth 0.09 sine 300:1400 fade l 0.001 0.09 0.085 gain -3 highpass 60
 finish "$W/pop.wav" pop 0.001 0.02
 
 # ---------------------------------------------------------------------------
@@ -437,37 +571,39 @@ finish_loop "$W/tune2.wav" bgsound -5
 
 # ---------------------------------------------------------------------------
 # The catalogue the scene data wires sounds from: name, whether the player
-# should loop it, and what it is. Every file above must be listed, and
-# nothing may be listed that was not made.
+# should loop it, what kind of sound it is (which decides the checks it must
+# pass: oneshot, loop, bed for what plays under everything, machine for the
+# tool and vehicle loops) and what it is. Every file above must be listed,
+# and nothing may be listed that was not made.
 CATALOGUE=$(cat <<'EOF_LIST'
-tasksound|false|voice cue "Yes!" (task reward)
-tasksound1|false|voice cue "Wow!" (task reward)
-tasksound2|false|voice cue "Hooray!" (task reward)
-wellsound|false|voice cue "Well done!" (scene closing)
-nicesound|false|voice cue "Nice!" (scene closing)
-goodsound|false|voice cue "Good job!" (scene closing)
-yeee|false|voice cue, a long "Yaaay!" (scene closing)
-coolsound|false|voice cue "So cool!" (reward)
-funtasticsound|false|voice cue "Fantastic!" (reward)
-bestsound|false|voice cue "You're the best!" (reward)
-didsound|false|voice cue "You did it!" (reward)
-goodworksound|false|voice cue "Good work!" (reward)
-niceworksound|false|voice cue "Nice work!" (reward)
-supersound|false|voice cue "Super!" (reward)
-awesomesound|false|voice cue "Awesome!" (reward)
-click|false|soft wooden UI click, played when an object is grabbed
-ducksound|true|farm ambience: breeze, a far bird and a quack every couple of seconds (8 s loop)
-watersound|true|shower: falling water with little splashes, while the shower is held (2.5 s loop)
-soapsound|false|soap: squishy rub with bubbles, replayed while the foam builds up (1.2 s)
-machinesound|true|dryer: warm blowing air over a motor hum, while the dryer is held (2 s loop)
-trucksound|true|truck: chugging engine with a two-note horn at the top of each round, while it drives (3 s loop)
-bgsound|true|menu music: cheerful music-box tune in C major over bass, soft chords and a shaker (16 s loop)
-quack1|false|spare: a single quack
-quack2|false|spare: a short, higher quack
-quackquack|false|spare: quack-quack
-peep|false|spare: a chick's double peep
-eggcrack|false|spare: an egg shell cracking
-pop|false|spare: a bubble pop
+tasksound|false|oneshot|reward sting and voice cue "Yes!" (task reward)
+tasksound1|false|oneshot|reward sting and voice cue "Wow!" (task reward)
+tasksound2|false|oneshot|reward sting and voice cue "Hooray!" (task reward)
+wellsound|false|oneshot|reward sting and voice cue "Well done!" (scene closing)
+nicesound|false|oneshot|reward sting and voice cue "Nice!" (scene closing)
+goodsound|false|oneshot|reward sting and voice cue "Good job!" (scene closing)
+yeee|false|oneshot|reward sting and voice cue, a long "Yaaay!" (scene closing)
+coolsound|false|oneshot|reward sting and voice cue "So cool!" (reward)
+funtasticsound|false|oneshot|reward sting and voice cue "Fantastic!" (reward)
+bestsound|false|oneshot|reward sting and voice cue "You're the best!" (reward)
+didsound|false|oneshot|reward sting and voice cue "You did it!" (reward)
+goodworksound|false|oneshot|reward sting and voice cue "Good work!" (reward)
+niceworksound|false|oneshot|reward sting and voice cue "Nice work!" (reward)
+supersound|false|oneshot|reward sting and voice cue "Super!" (reward)
+awesomesound|false|oneshot|reward sting and voice cue "Awesome!" (reward)
+click|false|oneshot|soft wooden UI click, played when an object is grabbed
+ducksound|true|bed|farm ambience: breeze, far birds and ducks talking at uneven times (20 s loop)
+watersound|true|machine|shower: falling water with little splashes, while the shower is held (2.5 s loop)
+soapsound|false|oneshot|soap: squishy rub with bubbles, replayed while the foam builds up (1.2 s)
+machinesound|true|machine|dryer: rushing warm air, a fan's whine and a motor, while the dryer is held (4 s loop)
+trucksound|true|machine|truck: chugging engine with a two-note horn at the top of each round, while it drives (3 s loop)
+bgsound|true|bed|menu music: cheerful music-box tune in C major over bass, soft chords and a shaker (16 s loop)
+quack1|false|oneshot|spare: a single quack
+quack2|false|oneshot|spare: a short, higher quack
+quackquack|false|oneshot|spare: quack-quack
+peep|false|oneshot|spare: a chick's double peep
+eggcrack|false|oneshot|spare: an egg shell cracking
+pop|false|oneshot|spare: a bubble pop
 EOF_LIST
 )
 listed=$(printf '%s\n' "$CATALOGUE" | cut -d'|' -f1 | sort)
@@ -479,23 +615,14 @@ if [ "$listed" != "$made" ]; then
 fi
 printf '%s\n' "$CATALOGUE" | awk -F'|' '
   BEGIN { print "{" }
-  { gsub(/\\/, "\\\\", $3); gsub(/"/, "\\\"", $3)
-    line[NR] = sprintf("  \"%s\": {\"file\": \"sounds/%s.wav\", \"loop\": %s, \"what\": \"%s\"}", $1, $1, $2, $3) }
+  { gsub(/\\/, "\\\\", $4); gsub(/"/, "\\\"", $4)
+    line[NR] = sprintf("  \"%s\": {\"file\": \"sounds/%s.wav\", \"loop\": %s, \"kind\": \"%s\", \"what\": \"%s\"}", $1, $1, $2, $3, $4) }
   END { for (i = 1; i <= NR; i++) print line[i] (i < NR ? "," : ""); print "}" }' > "$OUT/sounds.json"
 
-# Last look at every file: nothing silent, nothing clipped, nothing longer
-# than its kind allows (voice cues 1.5 s, effects 3 s, loops 16 s).
-bad=0
-while IFS='|' read -r name loop what; do
-  f="$OUT/$name.wav"
-  len=$(soxi -D "$f")
-  peak=$(sox "$f" -n stats 2>&1 | awk '/Pk lev dB/ { print $4 }')
-  case "$what" in voice*) max=1.5 ;; *) if [ "$loop" = true ]; then max=16.1; else max=3; fi ;; esac
-  if awk -v l="$len" -v m="$max" -v p="$peak" 'BEGIN { exit !(l > m || l < 0.03 || p < -6 || p > -0.5) }'; then
-    echo "gen-sounds: $name.wav looks wrong: ${len} s, peak ${peak} dBFS" >&2
-    bad=1
-  fi
-done <<< "$CATALOGUE"
-[ "$bad" = 0 ] || exit 1
+# Last look at every file, with the same rules the test suite applies to the
+# committed sounds: format, length, peak, no clipping, no DC, one-shots that
+# start clean and die away instead of stopping dead, loops that join, machines
+# in the band a phone plays. Any failure fails the run.
+"$ROOT/tools/check-sounds" "$OUT" >&2 || { echo "gen-sounds: the sounds written fail their checks (above)" >&2; exit 1; }
 
 echo "gen-sounds: wrote $(ls "$OUT"/*.wav | wc -l) sounds to ${OUT#"$ROOT"/}"

@@ -3,7 +3,6 @@
 #include <exception>
 
 #include "ads/consent_controller.h"
-#include "game/boot_screen.h"
 
 namespace dy {
 
@@ -81,8 +80,9 @@ ConsentController* AdCalls::consent() const {
 }
 
 void AdCalls::giveBootScreenGoAhead() {
-    if (Loading* boot = Loading::inScene(rt()))
-        rt().runStep(boot->gameObject().handle(), "StartOpenAd", StepCause::call);
+    // By name, so the ads sit below the screens that show them. Gone (a later scene): the
+    // go-ahead has nobody left to start, which is no fault.
+    if (GameObject* boot = rt().world.find(kBootScreen)) rt().runStep(boot->handle(), kGoAheadStep, StepCause::call);
 }
 
 void AdCalls::GatherConsent() {

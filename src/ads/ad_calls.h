@@ -110,6 +110,8 @@ private:
     void RequestRewardedAd();
     void RequestAppOpenAd();
     void giveBootScreenGoAhead();
+    static constexpr const char* kBootScreen = "Loading";
+    static constexpr const char* kGoAheadStep = "StartOpenAd";
     void retire();
     ConsentController* consent() const;
     RequestConfiguration requestConfiguration() const;

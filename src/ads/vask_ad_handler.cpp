@@ -1,7 +1,5 @@
 #include "vask_ad_handler.h"
 
-#include "game/game_manager.h"
-
 namespace dy {
 
 namespace {
@@ -29,8 +27,8 @@ void VaskAdHandler::hideBanner() {
 }
 
 void VaskAdHandler::initializeSDK(bool consent) {
-    if (GameConstants::firstTimeCheck) return;
-    GameConstants::firstTimeCheck = true;
+    if (firstTimeCheck) return;
+    firstTimeCheck = true;
     if (auto* a = ads()) a->setSecondNetworkConsent(consent);
 }
 

@@ -33,6 +33,8 @@ public:
     static void loadRewaredVideo() {}
     static void showRewardedVideo() {}
     static void initializeSDK(bool consent);
+    // Once per process; the game knows it as GameConstants::firstTimeCheck.
+    static inline bool firstTimeCheck = false;
 };
 
 }  // namespace dy

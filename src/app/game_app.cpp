@@ -6,8 +6,8 @@
 #include <iostream>
 #include <unistd.h>
 
+#include "app/all_components.h"
 #include "app/dump.h"
-#include "game/game_components.h"
 #include "runtime/sprite.h"
 
 namespace dy {

@@ -23,6 +23,4 @@ void Loading::ShowOpenAd() { VaskAdHandler::ShowOpenAd(); }
 
 void Loading::ChangeScene() { rt().loadScene("mainmenu"); }
 
-Loading* Loading::inScene(Runtime& rt) { return rt.world.findComponent<Loading>(); }
-
 }  // namespace dy

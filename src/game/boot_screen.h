@@ -26,9 +26,6 @@ public:
     void FallbackGoAhead();
     bool hasGoAhead() const { return goAhead_; }
 
-    // Finds the boot screen's controller in the current scene, for the ad manager.
-    static Loading* inScene(Runtime& rt);
-
 private:
     bool goAhead_ = false;
 };

@@ -1,9 +1,10 @@
 #pragma once
-#include "runtime/scene_data.h"
 
 namespace dy {
 
-// Every component scene data may attach, built-in and the game's own, by type name.
-void registerGameComponents(ComponentRegistry& reg);
+class ComponentRegistry;
+
+// The game's own screens: boot, loading, intro and the main menu.
+void registerGameScreens(ComponentRegistry& reg);
 
 }  // namespace dy

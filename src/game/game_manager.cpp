@@ -19,6 +19,7 @@ GameManager& GameManager::Instance() {
 
 void GameManager::resetForTests() {
     slot().reset();
+    DragCounters::PacketCounter = DragCounters::EggNum = DragCounters::DragNum = 0;
     GameConstants::firstTimeCheck = false;
     GameConstants::activeScene = 0;
 }

@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
 
+#include "ads/vask_ad_handler.h"
+#include "components/drag/drag_counters.h"
 #include "runtime/handle.h"
 #include "runtime/math.h"
 
@@ -31,7 +33,8 @@ public:
     bool cement = false, arrow1 = false, arrow2 = false, arrow3 = false, arrow4 = false, arrow5 = false,
          arrow6 = false;
     bool exit = false;
-    int PacketCounter = 0, EggCounter = 0, EggNum = 0, DragNum = 0, LeftCount = 0;
+    int EggCounter = 0, LeftCount = 0;
+    int &PacketCounter = DragCounters::PacketCounter, &EggNum = DragCounters::EggNum, &DragNum = DragCounters::DragNum;
     bool currentaddnumber = false;
     int sceneNumber = 0;
 
@@ -44,7 +47,7 @@ private:
 
 // Static one-time flags.
 struct GameConstants {
-    static inline bool firstTimeCheck = false;
+    static inline bool& firstTimeCheck = VaskAdHandler::firstTimeCheck;
     static inline int activeScene = 0;
 };
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "game/game_components.h"
+#include "app/all_components.h"
 #include "game/game_manager.h"
 #include "platform/headless/headless_platform.h"
 #include "runtime/controller.h"

@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "game/game_components.h"
+#include "app/all_components.h"
 #include "platform/headless/headless_platform.h"
 #include "runtime/runtime.h"
 #include "runtime/scene_data.h"

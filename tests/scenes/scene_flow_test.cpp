@@ -3,10 +3,11 @@
 
 #include "ads/ad_calls.h"
 #include "ads/sim/dialog_screen.h"
+#include "app/all_components.h"
 #include "app/dump.h"
 #include "game/boot_screen.h"
-#include "game/game_components.h"
 #include "game/intro_screen.h"
+#include "game/loading_screen.h"
 #include "game/scene_list.h"
 #include "support/harness.h"
 
@@ -164,7 +165,7 @@ TEST(BootScreenFallback, AGoAheadInTimeMakesTheFallbackDoNothing) {
     Harness h;
     h.load(kBootScreen);
     h.run(1);
-    Loading::inScene(h.rt())->StartOpenAd();
+    h.rt().world.findComponent<Loading>()->StartOpenAd();
     h.run(10.1);
     EXPECT_EQ(h.rt().sceneNumber(), kMainMenu);
     EXPECT_EQ(ads.openAds, 1);
@@ -196,7 +197,7 @@ TEST(Boot, AGoAheadArrivingAfterTheBootScreenGaveItselfOneChangesNothing) {
     Harness h;
     h.load(kBootScreen);
     h.run(7);  // the boot screen went ahead by itself at 6 s
-    Loading::inScene(h.rt())->StartOpenAd();
+    h.rt().world.findComponent<Loading>()->StartOpenAd();
     h.run(10);
     EXPECT_EQ(h.rt().sceneNumber(), kMainMenu);
     EXPECT_NEAR(h.timeOf("load scene 12"), 16 + 1.0 / 60, 1.5 / 60);
@@ -264,6 +265,20 @@ TEST_P(LoadingScreen, FillsForFourSecondsThenFinishesAndLoadsTheTarget) {
 
 INSTANTIATE_TEST_SUITE_P(Reachability, LoadingScreen,
                          ::testing::Values(LoadingCase{true, true}, LoadingCase{false, false}));
+
+// The bar's fill belongs to the controller that started it: with the controller gone the
+// bar may fill up, but nothing runs on what is left of it (under ASan, a use after free).
+TEST(LoadingScreen, AControllerGoneBeforeItsBarIsFullIsNotCalledBack) {
+    Harness h;
+    GameManager::Instance().sceneNumber = kScene1;
+    h.load(kLoadingScreen);
+    h.frame();
+    h.obj("LoadingScene").destroy<LoadingScene>();
+    h.run(5);
+    EXPECT_EQ(h.rt().sceneNumber(), kLoadingScreen);
+    EXPECT_TRUE(h.obj("loading").activeSelf() || h.obj("loadingAd").activeSelf());  // BarFilled never ran
+    EXPECT_EQ(h.rt().fills.count(), 0u);
+}
 
 struct LoadingAdsCase {
     const char* name;

@@ -2,13 +2,12 @@
 
 #include <array>
 
-#include "game/game_manager.h"
+#include "drag_counters.h"
 
 namespace dy {
 
 namespace {
 
-GameManager& gm() { return GameManager::Instance(); }
 std::string numbered(std::string_view prefix, int n) { return std::string(prefix) + std::to_string(n); }
 
 // Picks the reward cue of a placed piece by its name.
@@ -107,16 +106,16 @@ const DragRole s4_Drag1::kRole{
     .gate = kPacket,
     .hintAtGrab = [](const DragComponent&) { return std::string("Arrow3"); },
     .hintAtRelease = [](const DragComponent&) { return std::string("Arrow3"); },
-    .guidePoint = [](const DragComponent& d) { return d.localOf(numbered("plate", gm().PacketCounter)) + Vec2{0, 1.25f}; },
+    .guidePoint = [](const DragComponent& d) { return d.localOf(numbered("plate", DragCounters::PacketCounter)) + Vec2{0, 1.25f}; },
 };
 
 const DragRole s6_Drag1::kRole{
     .gate = kEggs6,
     // The egg's number is written first, so the pair arrow follows the egg just grabbed.
-    .hintAtGrab = [](const DragComponent&) { return eggPairArrow(gm().EggNum); },
-    .hintAtRelease = [](const DragComponent&) { return eggPairArrow(gm().EggNum); },
+    .hintAtGrab = [](const DragComponent&) { return eggPairArrow(DragCounters::EggNum); },
+    .hintAtRelease = [](const DragComponent&) { return eggPairArrow(DragCounters::EggNum); },
     .guidePoint = [](const DragComponent& d) { return d.localOf("Main Camera") + Vec2{2, -1.4f}; },
-    .grabExtras = [](DragComponent& d) { gm().EggNum = d.numberInName("egg"); },
+    .grabExtras = [](DragComponent& d) { DragCounters::EggNum = d.numberInName("egg"); },
 };
 
 const DragRole s7_Drag1::kRole{
@@ -127,7 +126,7 @@ const DragRole s7_Drag1::kRole{
     .grabExtras =
         [](DragComponent& d) {
             int n = d.numberInName("egg");
-            if (n >= 2 && n <= 14 && n % 2 == 0) gm().DragNum = n;
+            if (n >= 2 && n <= 14 && n % 2 == 0) DragCounters::DragNum = n;
         },
 };
 
@@ -160,7 +159,7 @@ const DragRole s8_Drag2::kRole{
             d.log("Chick " + std::to_string(d.numberInName("chick")) + " debug");
             o.localPosition = {d.rt().randomFloat(-4.23f, -2.95f), -1.35f, 0};
             if (auto* s = o.get<Sprite>()) s->order = 10;
-            o.destroyComponent(&d);
+            o.destroy(&d);
             int n = ++s8_Drag2::count;
             d.playSound("tasksound2");
             d.burst(numbered("Hit", n));
@@ -178,9 +177,9 @@ const DragRole s9_Drag1::kRole{
     .logsHome = true,
     .heldOrder = 200,
     .hintAtGrab = [](const DragComponent& d) { return numbered("Arrow", d.numberInName("chick")); },
-    .hintAtRelease = [](const DragComponent&) { return numbered("Arrow", gm().DragNum); },
+    .hintAtRelease = [](const DragComponent&) { return numbered("Arrow", DragCounters::DragNum); },
     .guidePoint = [](const DragComponent& d) { return d.worldOf("box1") + Vec2{0, 0.75f}; },
-    .grabExtras = [](DragComponent& d) { gm().DragNum = d.numberInName("chick"); },
+    .grabExtras = [](DragComponent& d) { DragCounters::DragNum = d.numberInName("chick"); },
 };
 
 const DragRole s9_Drag2::kRole{
@@ -198,7 +197,7 @@ const DragRole s9_Drag2::kRole{
             d.log("Chick  debug");
             o.localPosition = {2.57f, -0.718f, 0};
             if (auto* s = o.get<Sprite>()) s->order = 8;
-            o.destroyComponent(&d);
+            o.destroy(&d);
             d.callStep("scene9", "BoxMoveIn");
             d.hide("Arrow");
             d.hide("Arrow7");

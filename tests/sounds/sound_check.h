@@ -1,0 +1,188 @@
+// What every committed sound must be, checked on the bytes themselves: the game ships these
+// files as they are, and CI has no sox, so the reader and the rules are plain C++.
+//
+// Used by the sound test and by tools/check-sounds (which gen-sounds.sh runs on what it
+// wrote), so both judge a file the same way.
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace dy::soundcheck {
+
+// What a sound is for decides what it must look like.
+enum class Kind {
+    oneShot,  // an effect or a voice cue played once: clean start, a tail that dies away
+    loop,     // played over and over: no fades, the last sample runs into the first
+    bed,      // a loop under everything else (ambience, music): quieter than the cues
+    machine,  // a tool or vehicle loop: like loop, and in the band phone speakers play
+};
+
+struct Wav {
+    int rate = 0;
+    int channels = 0;
+    int bits = 0;
+    std::vector<int16_t> samples;  // the first channel only
+};
+
+// Reads a RIFF WAVE file with 16-bit PCM; returns an empty string or what is wrong.
+inline std::string readWav(const std::vector<unsigned char>& b, Wav& out) {
+    auto u16 = [&](size_t at) { return static_cast<unsigned>(b[at] | (b[at + 1] << 8)); };
+    auto u32 = [&](size_t at) { return static_cast<uint32_t>(u16(at) | (u16(at + 2) << 16)); };
+    if (b.size() < 12 || std::string(b.begin(), b.begin() + 4) != "RIFF" ||
+        std::string(b.begin() + 8, b.begin() + 12) != "WAVE")
+        return "not a RIFF WAVE file";
+    bool haveFmt = false;
+    size_t at = 12;
+    while (at + 8 <= b.size()) {
+        std::string id(b.begin() + static_cast<long>(at), b.begin() + static_cast<long>(at) + 4);
+        uint32_t len = u32(at + 4);
+        size_t body = at + 8;
+        if (len > b.size() - body) return "chunk '" + id + "' runs past the end of the file";
+        if (id == "fmt ") {
+            if (len < 16) return "fmt chunk too short";
+            if (u16(body) != 1) return "not plain PCM (format tag " + std::to_string(u16(body)) + ")";
+            out.channels = static_cast<int>(u16(body + 2));
+            out.rate = static_cast<int>(u32(body + 4));
+            out.bits = static_cast<int>(u16(body + 14));
+            haveFmt = true;
+        } else if (id == "data") {
+            if (!haveFmt) return "data before fmt";
+            if (out.bits != 16 || out.channels < 1) return "not 16-bit PCM";
+            size_t frame = 2 * static_cast<size_t>(out.channels);
+            for (size_t i = 0; i + frame <= len; i += frame)
+                out.samples.push_back(static_cast<int16_t>(u16(body + i)));
+            return "";
+        }
+        at = body + len + (len & 1);
+    }
+    return haveFmt ? "no data chunk" : "no fmt chunk";
+}
+
+inline std::string readWavFile(const std::string& path, Wav& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return "cannot open " + path;
+    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return readWav(bytes, out);
+}
+
+// The figures the rules are written in; amplitudes as fractions of full scale.
+struct Figures {
+    double seconds = 0;
+    double peak = 0;
+    double dc = 0;
+    int fullScale = 0;      // samples at the very ends of the 16-bit range
+    int flatTops = 0;       // runs of 4+ equal samples near the peak: clipping scaled down afterwards
+    double headLevel = 0;   // |first sample| / peak
+    double tailLevel = 0;   // loudest of the 10 ms before the sound dies away, / peak
+    double joinStep = 0;    // |last - first| for a loop, in units of the file's usual big step
+    double above300 = 0;    // share of the energy above 300 Hz
+};
+
+inline double dB(double v) { return 20 * std::log10(std::max(v, 1e-9)); }
+
+// Share of a signal's energy that a 4th-order Butterworth high-pass at `hz` lets through.
+inline double energyAbove(const std::vector<double>& x, int rate, double hz) {
+    const double pi = 3.14159265358979323846;
+    double w = 2 * pi * hz / rate, c = std::cos(w), s = std::sin(w);
+    double total = 0, passed = 0;
+    std::vector<double> y(x);
+    for (double q : {0.5411961, 1.3065630}) {  // the two sections of a 4th-order Butterworth
+        double alpha = s / (2 * q), a0 = 1 + alpha;
+        double b0 = (1 + c) / 2 / a0, b1 = -(1 + c) / a0, b2 = b0, a1 = -2 * c / a0, a2 = (1 - alpha) / a0;
+        double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+        for (double& v : y) {
+            double o = b0 * v + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
+            x2 = x1; x1 = v; y2 = y1; y1 = o; v = o;
+        }
+    }
+    for (size_t i = 0; i < x.size(); ++i) { total += x[i] * x[i]; passed += y[i] * y[i]; }
+    return total > 0 ? passed / total : 0;
+}
+
+inline Figures measure(const Wav& w) {
+    Figures f;
+    const auto& s = w.samples;
+    if (s.empty() || w.rate <= 0) return f;
+    std::vector<double> x(s.size());
+    double sum = 0;
+    for (size_t i = 0; i < s.size(); ++i) {
+        x[i] = s[i] / 32768.0;
+        f.peak = std::max(f.peak, std::fabs(x[i]));
+        sum += x[i];
+        if (s[i] == 32767 || s[i] == -32768) ++f.fullScale;
+    }
+    f.seconds = static_cast<double>(s.size()) / w.rate;
+    f.dc = sum / static_cast<double>(s.size());
+    if (f.peak <= 0) return f;
+
+    for (size_t i = 0; i + 2 < s.size();) {
+        size_t j = i + 1;
+        while (j < s.size() && s[j] == s[i]) ++j;
+        if (j - i >= 4 && std::fabs(x[i]) >= 0.9 * f.peak) ++f.flatTops;
+        i = j;
+    }
+
+    f.headLevel = std::fabs(x.front()) / f.peak;
+    // Where the sound has died away to -60 dB of its peak; a word cut mid-vowel is still
+    // loud just before that point, even when silence was padded on after it.
+    size_t end = x.size();
+    while (end > 0 && std::fabs(x[end - 1]) <= 0.001 * f.peak) --end;
+    size_t window = static_cast<size_t>(w.rate / 100);
+    for (size_t i = end > window ? end - window : 0; i < end; ++i)
+        f.tailLevel = std::max(f.tailLevel, std::fabs(x[i]) / f.peak);
+
+    std::vector<double> steps;
+    steps.reserve(x.size());
+    for (size_t i = 1; i < x.size(); ++i) steps.push_back(std::fabs(x[i] - x[i - 1]));
+    if (!steps.empty()) {
+        auto at = steps.begin() + static_cast<long>(steps.size() * 99 / 100);
+        std::nth_element(steps.begin(), at, steps.end());
+        double usual = std::max(*at, 1e-6);
+        f.joinStep = std::fabs(x.back() - x.front()) / usual;
+    }
+    f.above300 = energyAbove(x, w.rate, 300);
+    return f;
+}
+
+// Everything wrong with one sound, one line each; empty when it is fine.
+inline std::vector<std::string> problems(const Wav& w, Kind kind) {
+    std::vector<std::string> out;
+    auto say = [&](const char* fmt, auto... v) {
+        char line[200];
+        std::snprintf(line, sizeof line, fmt, v...);
+        out.emplace_back(line);
+    };
+    if (w.rate != 22050 || w.channels != 1)
+        say("format %d Hz, %d channels; the game's sounds are 22050 Hz mono", w.rate, w.channels);
+    Figures f = measure(w);
+    if (f.seconds < 0.03) { say("%.3f s long: too short to be a sound", f.seconds); return out; }
+    double maxSeconds = kind == Kind::oneShot ? 3.0 : 40.0;
+    if (f.seconds > maxSeconds) say("%.2f s long; at most %.0f s for its kind", f.seconds, maxSeconds);
+    if (f.fullScale > 0) say("%d samples at full scale (clipped)", f.fullScale);
+    if (f.flatTops > 0) say("%d flat-topped runs near the peak (clipped before it was scaled)", f.flatTops);
+    double peakDb = dB(f.peak);
+    double lo = kind == Kind::bed ? -16 : -3, hi = kind == Kind::bed ? -4 : -0.5;
+    if (peakDb < lo || peakDb > hi) say("peak %.1f dBFS; expected %.1f to %.1f dBFS", peakDb, lo, hi);
+    if (std::fabs(f.dc) > 0.002) say("DC offset %.4f of full scale", f.dc);
+    if (kind == Kind::oneShot) {
+        if (f.headLevel > 0.02) say("starts at %.0f %% of its peak: it clicks on", 100 * f.headLevel);
+        if (f.tailLevel > 0.1) say("still at %.0f %% of its peak in its last 10 ms: cut off, not faded", 100 * f.tailLevel);
+    } else if (f.joinStep > 1.5) {
+        say("the loop's last sample jumps to its first by %.1f times the usual big step: it clicks at every repeat", f.joinStep);
+    }
+    // A tool's loop starts the moment the child grabs the tool; the player does not fade it in.
+    if (kind == Kind::machine && f.headLevel > 0.1)
+        say("starts at %.0f %% of its peak: it clicks on when it starts", 100 * f.headLevel);
+    if (kind == Kind::machine && f.above300 < 0.8)
+        say("only %.0f %% of its energy above 300 Hz; phone speakers play little below that", 100 * f.above300);
+    return out;
+}
+
+}  // namespace dy::soundcheck
