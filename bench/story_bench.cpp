@@ -113,6 +113,50 @@ void BM_StoryWithRendering(benchmark::State& s) {
 }
 BENCHMARK(BM_StoryWithRendering)->Arg(720)->Arg(1080)->Iterations(1)->Unit(benchmark::kSecond);
 
+// Every change of scene through the loading screen, drawn every frame: the longest
+// game-thread frame from the loading screen's start to 30 frames into the scene.
+void BM_SceneChangeLongestFrame(benchmark::State& s) {
+    const int height = static_cast<int>(s.range(0));
+    for (auto _ : s) {
+        GameManager::resetForTests();
+        SdlOptions so;
+        so.headless = true;
+        so.width = height * 16 / 9;
+        so.height = height;
+        so.fontPath = DUCKYARD_FONT;
+        SdlRenderer renderer(so);
+        if (!renderer.ok()) return s.SkipWithError("no renderer");
+        NullAudio audio(false);
+        SteppedServices services;
+        services.online = false;  // no ad screens over the scene changes
+        Options o;
+        o.headless = true;
+        GameApp app(o, Platform{&renderer, &audio, nullptr, &services});
+        double worst = 0;
+        int worstScene = -1;
+        for (int scene : {kMainMenu, kScene1, kScene2, kScene3, kScene4, kMiniGame, kScene5, kScene6, kScene7, kScene8,
+                          kScene9}) {
+            GameManager::Instance().sceneNumber = scene;
+            app.runtime().loadScene(kLoadingScreen);
+            app.runtime().loadNow();
+            int after = 0;
+            for (int i = 0; i < 600 && after < 30; ++i) {
+                services.t += 1.0 / 60;
+                double t0 = now();
+                app.step(1.0 / 60, {}, false);
+                app.runtime().render();
+                double ms = (now() - t0) * 1000;
+                if (ms > worst) worst = ms, worstScene = scene;
+                if (app.runtime().sceneNumber() == scene) ++after;
+            }
+        }
+        s.counters["longest_ms"] = worst;
+        s.counters["worst_scene"] = worstScene;
+        s.counters["tex_MB"] = static_cast<double>(renderer.textureBytes()) / (1024.0 * 1024.0);
+    }
+}
+BENCHMARK(BM_SceneChangeLongestFrame)->Arg(720)->Arg(1080)->Iterations(3)->Unit(benchmark::kSecond);
+
 // From nothing to the boot screen's first drawn frame, video subsystem included.
 void BM_ColdStartToFirstFrame(benchmark::State& s) {
     for (auto _ : s) {
