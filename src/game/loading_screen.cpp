@@ -19,6 +19,7 @@ void LoadingScene::start() {
         setActive(loading, false);
     }
     fill(fillBar, 0.f, 0.99f, 4.f, Ease::linear, "BarFilled");
+    rt().prepareScene(GameManager::Instance().sceneNumber);
     VaskAdHandler::showMREC();
 }
 
