@@ -100,7 +100,7 @@ void LivelyArt::update() {
     float k = static_cast<float>((now - pressedAt_) / kSquashSeconds);
     if (k >= 0 && k < 1) {
         if (k < 0.35f) sy *= 1 - squash * bump(k / 0.35f);
-        else if (k < 0.75f) sx *= 1 - 0.6f * squash * bump((k - 0.35f) / 0.4f);
+        else if (k < 0.75f) sx *= 1 - 0.8f * squash * bump((k - 0.35f) / 0.4f);
         else sy *= 1 - 0.25f * squash * bump((k - 0.75f) / 0.25f);
     }
     // The picture never grows past its rest size: a scale above it would make the renderer
