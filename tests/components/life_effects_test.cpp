@@ -222,10 +222,16 @@ TEST(RewardPop, PopsWithEachBurstUpToFullSizeAndIsGoneAfter) {
         }
         EXPECT_EQ(biggest, 1.f);
         EXPECT_EQ(alphaOf(*sticker), 1);
+        EXPECT_EQ(sticker->localPosition.y, RewardPop::kLift) << "above the place of success";
         f.frames(60);
         EXPECT_EQ(alphaOf(*sticker), 0) << "round " << round;
         EXPECT_EQ(sticker->localScale.x, 0);
     }
+    // A burst high on the screen puts its sticker under it, where it can be seen.
+    f.obj("Hit1").localPosition.y = f.rt.view().camera.y + 2.3f;
+    f.obj("Hit1").get<ParticleSystem>()->play();
+    f.frames(2);
+    EXPECT_EQ(sticker->localPosition.y, -RewardPop::kLift);
 }
 
 TEST(ArrivalConfetti, GoesOffOnceTheButtonHasComeWhollyIntoView) {

@@ -30,6 +30,7 @@ void IdleMotion::start() {
     baseScale_ = o.localScale;
     baseEuler_ = o.localEuler;
     if (auto* s = o.get<Sprite>()) baseAlpha_ = s->color.a;
+    else if (auto* u = o.get<UIImage>()) baseAlpha_ = u->color.a;
     t0_ = rt().time();
 }
 
@@ -61,6 +62,7 @@ void IdleMotion::update() {
             o.localScale.x = baseScale_.x * (0.35f + 0.65f * k);
             o.localScale.y = baseScale_.y * (0.35f + 0.65f * k);
             if (auto* s = o.get<Sprite>()) s->color.a = baseAlpha_ * (1 - k);
+            else if (auto* u = o.get<UIImage>()) u->color.a = baseAlpha_ * (1 - k);
             break;
         }
     }

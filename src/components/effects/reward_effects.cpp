@@ -23,6 +23,15 @@ void setAlpha(GameObject& o, float a) {
 }
 }  // namespace
 
+// Above the place of success, so the thing that was done stays in sight; below it when
+// above would leave the view.
+bool RewardPop::popAbove(const GameObject& o) const {
+    GameObject* p = o.parent();
+    if (!p) return true;
+    float top = rt().view().camera.y + View::kHeight / 2;
+    return p->position().y + kLift + kHalfSize <= top;
+}
+
 void RewardPop::start() {
     setAlpha(gameObject(), 0);
     gameObject().localScale = {0, 0, 1};
@@ -36,7 +45,10 @@ void RewardPop::update() {
     if (const ParticleSystem* b = parentBurst(o)) {
         size_t n = b->particles().size();
         bool playing = b->isPlaying();
-        if ((playing && !wasPlaying_) || n > lastCount_ + 2) poppedAt_ = now;
+        if ((playing && !wasPlaying_) || n > lastCount_ + 2) {
+            poppedAt_ = now;
+            o.localPosition = {0, popAbove(o) ? kLift : -kLift, o.localPosition.z};
+        }
         lastCount_ = n;
         wasPlaying_ = playing;
     }

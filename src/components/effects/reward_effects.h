@@ -15,7 +15,11 @@ public:
     void update() override;
     bool wantsUpdate() const override { return true; }
 
+    static constexpr float kLift = 0.95f;     // units from the burst to the sticker's centre
+    static constexpr float kHalfSize = 0.65f;  // half the sticker's height
+
 private:
+    bool popAbove(const GameObject& o) const;
     size_t lastCount_ = 0;
     bool wasPlaying_ = false;
     double poppedAt_ = -100;
