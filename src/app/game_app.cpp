@@ -6,8 +6,8 @@
 #include <iostream>
 #include <unistd.h>
 
-#include "app/dump.h"
 #include "app/all_components.h"
+#include "app/dump.h"
 #include "runtime/sprite.h"
 
 namespace dy {

@@ -15,11 +15,11 @@ void LoadingScene::start() {
         setActive(loadingAd, true);
         setActive(loading, false);
     }
-    rt().fills.start(fillBar, 0.f, 0.99f, 4.f, Ease::linear, [this] { barFilled(); });
+    fill(fillBar, 0.f, 0.99f, 4.f, Ease::linear, "BarFilled");
     VaskAdHandler::showMREC();
 }
 
-void LoadingScene::barFilled() {
+void LoadingScene::BarFilled() {
     setActive(loadingAd, false);
     setActive(loading, false);
     VaskAdHandler::hideMREC();
@@ -31,8 +31,9 @@ void LoadingScene::ComplateLoading() {
     GameObject* bar = rt().world.get(fillBar);
     auto* img = bar ? bar->get<UIImage>() : nullptr;
     float from = img ? img->fillAmount : 0.99f;
-    rt().fills.start(fillBar, from, 1.f, 0.075f, Ease::linear,
-                     [this] { rt().loadScene(GameManager::Instance().sceneNumber); });
+    fill(fillBar, from, 1.f, 0.075f, Ease::linear, "LoadNextScene");
 }
+
+void LoadingScene::LoadNextScene() { rt().loadScene(GameManager::Instance().sceneNumber); }
 
 }  // namespace dy

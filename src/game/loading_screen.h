@@ -9,7 +9,8 @@ namespace dy {
 class LoadingScene : public Controller {
     DY_COMPONENT(LoadingScene)
 public:
-    DY_STEPS(LoadingScene, {"ComplateLoading", &LoadingScene::ComplateLoading})
+    DY_STEPS(LoadingScene, {"BarFilled", &LoadingScene::BarFilled}, {"ComplateLoading", &LoadingScene::ComplateLoading},
+             {"LoadNextScene", &LoadingScene::LoadNextScene})
 
     ObjectHandle fillBar;
     ObjectHandle loading;
@@ -20,10 +21,11 @@ public:
     void start() override;
     void update() override { lockOrientation(); }
     bool wantsUpdate() const override { return true; }
+    void BarFilled();
     void ComplateLoading();
+    void LoadNextScene();
 
 private:
-    void barFilled();
     void setActive(ObjectHandle h, bool on);
 };
 

@@ -9,8 +9,8 @@ void mainmenu::start() {
     if (Services* s = rt().platform.services) s->setFullscreen(false);
     playSound("bgsound");
     check = true;
-    enableTap("play", false);
-    enableTap("rate", false);
+    disableTap("play");
+    disableTap("rate");
     after(0.5, "step");
 }
 
@@ -45,8 +45,8 @@ void mainmenu::step3() {
 }
 
 void mainmenu::step4() {
-    enableTap("play", true);
-    enableTap("rate", true);
+    enableTap("play");
+    enableTap("rate");
     after(1, "exit1");
 }
 
@@ -64,9 +64,10 @@ void mainmenu::setActive(ObjectHandle h, bool on) {
 }
 
 void mainmenu::setMenuButtons(bool on) {
-    enableTap("play", on);
-    enableTap("rate", on);
-    enableTap("PrivacyPolicies", on);
+    for (const char* b : {"play", "rate", "PrivacyPolicies"}) {
+        if (on) enableTap(b);
+        else disableTap(b);
+    }
 }
 
 void mainmenu::PrivacyPolicy() {

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "easing.h"
@@ -8,13 +9,16 @@
 
 namespace dy {
 
-class World;
+class Runtime;
 
-// The second tween facility: a UI image's fill amount, with an ease and a callback.
+// The second tween facility: a UI image's fill amount, with an ease. It finishes the way
+// the other tweens do, through a step of the controller on its owner's object, and only
+// while the component that started it is still there.
 class FillTweens {
 public:
-    FillTweens(World& w, const uint64_t& frame) : world_(w), frame_(frame) {}
-    void start(ObjectHandle image, float from, float to, float seconds, Ease e, std::function<void()> done);
+    explicit FillTweens(Runtime& rt) : rt_(rt) {}
+    void start(ObjectHandle image, float from, float to, float seconds, Ease e, ComponentHandle<> owner,
+               std::string step);
     void advance(double dt);
     void dropFor(const std::function<bool(ObjectHandle)>& doomed);
     size_t count() const { return fills_.size(); }
@@ -25,12 +29,12 @@ private:
         float from, to;
         double duration, elapsed = 0;
         Ease ease;
-        std::function<void()> done;
+        ComponentHandle<> owner;
+        std::string step;
         uint64_t bornFrame;
     };
-    World& world_;
+    Runtime& rt_;
     std::vector<Fill> fills_;
-    const uint64_t& frame_;
 };
 
 }  // namespace dy

@@ -60,7 +60,9 @@ public:
         return static_cast<T*>(addComponent(std::make_unique<T>(std::forward<A>(args)...)));
     }
     Component* addComponent(std::unique_ptr<Component> c);
-    void destroyComponent(Component* c);
+    // Removed at the end of the frame; tweens it started go on.
+    void destroy(Component* c);
+    template <class T> void destroy() { destroy(get<T>()); }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
     // Tweens currently running (past their first delay) per kind; kept by the tween engine.
@@ -81,5 +83,7 @@ private:
     uint64_t creationOrder_ = 0;
     std::vector<std::unique_ptr<Component>> components_;
 };
+
+template <class T> ComponentHandle<T> handleOf(const T& c) { return {c.gameObject().handle(), c.id()}; }
 
 }  // namespace dy

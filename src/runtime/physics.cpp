@@ -47,7 +47,7 @@ void Physics::step() {
             now_.push_back(key);
             bool was = std::binary_search(contacts_.begin(), contacts_.end(), key);
             if (A.c->is2D && was) continue;
-            int kind = A.c->is2D ? 2 : (was ? 1 : 0);
+            Contact kind = A.c->is2D ? Contact::enter2D : (was ? Contact::stay : Contact::enter);
             events_.push_back({kind, A.c->gameObject().handle(), B.c->gameObject().handle(), A.c->id(), B.c->id()});
         }
     }
@@ -61,7 +61,7 @@ void Physics::step() {
             if (box.c->id() == k.second) b = box.c;
         }
         // 2D volumes report entry alone.
-        if (a && b && !a->is2D) events_.push_back({3, a->gameObject().handle(), b->gameObject().handle(), a->id(), b->id()});
+        if (a && b && !a->is2D) events_.push_back({Contact::exit, a->gameObject().handle(), b->gameObject().handle(), a->id(), b->id()});
     }
     contacts_.swap(now_);
     for (size_t i = 0; i < events_.size(); ++i) deliver(events_[i]);
@@ -69,8 +69,8 @@ void Physics::step() {
 
 void Physics::deliver(const Event& e) {
     auto one = [&](ObjectHandle selfObj, uint64_t selfId, ObjectHandle otherObj, uint64_t otherId) {
-        auto* self = static_cast<BoxCollider*>(rt_.component(selfObj, selfId));
-        auto* other = static_cast<BoxCollider*>(rt_.component(otherObj, otherId));
+        auto* self = static_cast<BoxCollider*>(rt_.world.component(selfObj, selfId));
+        auto* other = static_cast<BoxCollider*>(rt_.world.component(otherObj, otherId));
         if (!self || !other) return;
         GameObject& o = self->gameObject();
         for (size_t k = 0; k < o.components().size(); ++k) {
@@ -78,10 +78,10 @@ void Physics::deliver(const Event& e) {
             if (c->destroyed() || !c->enabled) continue;
             rt_.guard(*c, "trigger", [&] {
                 switch (e.kind) {
-                    case 0: c->onTriggerEnter(*other); break;
-                    case 1: c->onTriggerStay(*other); break;
-                    case 2: c->onTriggerEnter2D(*other); break;
-                    case 3: c->onTriggerExit(*other); break;
+                    case Contact::enter: c->onTriggerEnter(*other); break;
+                    case Contact::stay: c->onTriggerStay(*other); break;
+                    case Contact::enter2D: c->onTriggerEnter2D(*other); break;
+                    case Contact::exit: c->onTriggerExit(*other); break;
                 }
             });
         }

@@ -26,8 +26,9 @@ private:
         BoxCollider* c;
         float minX, maxX, minY, maxY, minZ, maxZ;
     };
+    enum class Contact : uint8_t { enter, stay, enter2D, exit };
     struct Event {
-        int kind;  // 0 enter, 1 stay, 2 enter 2D, 3 exit
+        Contact kind;
         ObjectHandle a, b;
         uint64_t ida, idb;
     };

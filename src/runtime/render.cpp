@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "letterbox.h"
 #include "runtime.h"
 #include "sprite.h"
 
@@ -177,17 +178,9 @@ void Runtime::render() {
         for (const DrawItem& d : drawList_) drawItem(d);
     }
     for (Overlay* o : overlays) o->draw(*r, view_);
-    // Letterbox: what the scenes park off screen stays off screen.
-    float W = static_cast<float>(r->width()), H = static_cast<float>(r->height());
-    Color bar{0, 0, 0, 1};
-    if (view_.vpX > 0) {
-        r->fillRect(0, 0, view_.vpX, H, bar);
-        r->fillRect(view_.vpX + view_.vpW, 0, W - view_.vpX - view_.vpW, H, bar);
-    }
-    if (view_.vpY > 0) {
-        r->fillRect(0, 0, W, view_.vpY, bar);
-        r->fillRect(0, view_.vpY + view_.vpH, W, H - view_.vpY - view_.vpH, bar);
-    }
+    // What the scenes park off screen stays off screen, behind a frame drawn from the backdrop.
+    if (!r->draws()) drawList_.clear();  // nothing was collected this frame
+    Letterbox::draw(*r, view_, drawList_, bg, [this](const std::string& image) { return dataPath(image); });
     r->end();
 }
 

@@ -25,7 +25,7 @@ Runtime::Runtime(Platform p, std::string dataDir, const ComponentRegistry& regis
     : platform(p),
       world(*this),
       tweens(*this),
-      fills(world, frameIndex_),
+      fills(*this),
       scheduler(*this),
       physics(*this),
       dataDir_(std::move(dataDir)),
@@ -271,14 +271,6 @@ void Runtime::callStep(std::string_view controllerObject, std::string_view step)
         return;
     }
     runStep(o->handle(), step, StepCause::call);
-}
-
-Component* Runtime::component(ObjectHandle owner, uint64_t id) const {
-    GameObject* o = world.get(owner);
-    if (!o) return nullptr;
-    for (auto& c : o->components())
-        if (c->id() == id && !c->destroyed()) return c.get();
-    return nullptr;
 }
 
 void Runtime::forgetObject(GameObject& o) { tweens.forget(o.handle()); }

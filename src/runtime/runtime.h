@@ -79,7 +79,6 @@ public:
         }
     }
     void reportFailure(Component& c, std::string_view what, const std::string& message);
-    Component* component(ObjectHandle owner, uint64_t id) const;
     void forgetObject(GameObject& o);
 
     double time() const { return time_; }

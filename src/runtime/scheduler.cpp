@@ -14,10 +14,9 @@ void Scheduler::delayStep(ObjectHandle controller, std::string step, double seco
     steps_.push_back({rt_.time() + seconds, seq_++, controller, std::move(step)});
 }
 
-void Scheduler::routine(ObjectHandle owner, uint64_t componentId, double seconds, std::function<void()> fn,
-                        Clock clock) {
+void Scheduler::routine(ComponentHandle<> owner, double seconds, std::function<void()> fn, Clock clock) {
     double base = clock == Clock::game ? rt_.time() : rt_.realTime();
-    routines_.push_back({base + seconds, seq_++, clock, owner, componentId, std::move(fn)});
+    routines_.push_back({base + seconds, seq_++, clock, owner, std::move(fn)});
 }
 
 void Scheduler::runDue(double gameNow, double realNow) {
@@ -49,7 +48,7 @@ void Scheduler::runDue(double gameNow, double realNow) {
             } else {
                 Routine r = std::move(routines_[best]);
                 routines_.erase(routines_.begin() + static_cast<long>(best));
-                Component* c = rt_.component(r.owner, r.componentId);
+                Component* c = rt_.world.get(r.owner);
                 if (c && c->gameObject().activeInHierarchy()) rt_.guard(*c, "routine", r.fn);
             }
         }
@@ -64,7 +63,7 @@ void Scheduler::dropSceneWork() {
     };
     steps_.erase(std::remove_if(steps_.begin(), steps_.end(), [&](auto& s) { return !persistent(s.controller); }),
                  steps_.end());
-    routines_.erase(std::remove_if(routines_.begin(), routines_.end(), [&](auto& r) { return !persistent(r.owner); }),
+    routines_.erase(std::remove_if(routines_.begin(), routines_.end(), [&](auto& r) { return !persistent(r.owner.object); }),
                     routines_.end());
 }
 

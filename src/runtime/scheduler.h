@@ -19,8 +19,7 @@ public:
 
     void delayStep(ObjectHandle controller, std::string step, double seconds);
     // The routine belongs to a component; it is dropped when that component goes.
-    void routine(ObjectHandle owner, uint64_t componentId, double seconds, std::function<void()> fn,
-                 Clock clock = Clock::game);
+    void routine(ComponentHandle<> owner, double seconds, std::function<void()> fn, Clock clock = Clock::game);
     void runDue(double gameNow, double realNow);
     void dropSceneWork();  // everything not owned by a persistent object
     size_t pending() const { return steps_.size() + routines_.size(); }
@@ -37,8 +36,7 @@ private:
         double due;
         uint64_t seq;
         Clock clock;
-        ObjectHandle owner;
-        uint64_t componentId;
+        ComponentHandle<> owner;
         std::function<void()> fn;
     };
     Runtime& rt_;

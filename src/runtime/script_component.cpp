@@ -1,16 +1,22 @@
 #include "script_component.h"
 
+#include <exception>
+
 #include "sound.h"
 
 namespace dy {
 
-TweenBuilder::TweenBuilder(Component& c, GameObject& target, TweenKind kind) : rt_(c.rt()) {
+TweenBuilder::TweenBuilder(Component& c, GameObject& target, TweenKind kind)
+    : rt_(c.rt()), unwindingAtStart_(std::uncaught_exceptions()) {
     r_.target = target.handle();
     r_.kind = kind;
     r_.completionTarget = c.gameObject().handle();
 }
 
-TweenBuilder::~TweenBuilder() { rt_.tweens.start(r_); }
+TweenBuilder::~TweenBuilder() {
+    if (std::uncaught_exceptions() > unwindingAtStart_) return;
+    rt_.tweens.start(r_);
+}
 
 GameObject& ScriptComponent::find(std::string_view name) const {
     if (GameObject* o = rt().world.find(name)) return *o;
@@ -23,13 +29,13 @@ void ScriptComponent::setArmed(std::string_view name, bool on) const {
     if (auto* c = o.get<BoxCollider>()) c->enabled = on;
 }
 
-void ScriptComponent::enableTap(std::string_view name, bool on) const {
+void ScriptComponent::setTap(std::string_view name, bool on) const {
     GameObject& o = find(name);
     if (auto* t = o.get<TapButton>()) t->enabled = on;
     else if (auto* u = o.get<UIButton>()) u->interactable = on;
 }
 
-void ScriptComponent::enableCollider(std::string_view name, bool on) const {
+void ScriptComponent::setCollider(std::string_view name, bool on) const {
     if (auto* c = find(name).get<BoxCollider>()) c->enabled = on;
 }
 

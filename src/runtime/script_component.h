@@ -11,7 +11,9 @@
 namespace dy {
 
 // A fluent tween request; it is handed to the tween engine when the statement ends. Its
-// completion step, if any, runs on the controller of the component that built it.
+// completion step, if any, runs on the controller of the component that built it. When an
+// argument ends the step (a missing object), the half-built request is dropped: handed on,
+// it would replace the running tween of its kind and that one's completion would be lost.
 class TweenBuilder {
 public:
     TweenBuilder(Component& c, GameObject& target, TweenKind kind);
@@ -35,6 +37,7 @@ public:
 private:
     Runtime& rt_;
     TweenRequest r_;
+    int unwindingAtStart_;
 };
 
 // The helpers every scripted component uses: objects are looked up by name at the moment
@@ -49,8 +52,11 @@ public:
     }
     void arm(std::string_view name) const { setArmed(name, true); }
     void disarm(std::string_view name) const { setArmed(name, false); }
-    void enableTap(std::string_view name, bool on) const;
-    void enableCollider(std::string_view name, bool on) const;
+    // One of the two alone: the tap button (or UI button), or the box collider.
+    void enableTap(std::string_view name) const { setTap(name, true); }
+    void disableTap(std::string_view name) const { setTap(name, false); }
+    void enableCollider(std::string_view name) const { setCollider(name, true); }
+    void disableCollider(std::string_view name) const { setCollider(name, false); }
     void show(std::string_view name) const { setAlpha(name, 1); }
     void hide(std::string_view name) const { setAlpha(name, 0); }
     void setAlpha(std::string_view name, float a) const;
@@ -63,13 +69,16 @@ public:
     TweenBuilder rotate(std::string_view name) { return TweenBuilder(*this, find(name), TweenKind::rotate); }
     TweenBuilder scale(std::string_view name) { return TweenBuilder(*this, find(name), TweenKind::scale); }
     TweenBuilder move(GameObject& o) { return TweenBuilder(*this, o, TweenKind::move); }
+    // Tweens a UI image's fill amount; the step runs on this object's controller at the end,
+    // as long as this component is still there.
+    void fill(ObjectHandle image, float from, float to, float seconds, Ease e, std::string step) {
+        rt().fills.start(image, from, to, seconds, e, handleOf(*this), std::move(step));
+    }
     void pauseTweens(std::string_view name) const { rt().tweens.pause(find(name).handle()); }
     void resumeTweens(std::string_view name) const { rt().tweens.resume(find(name).handle()); }
     void stopTweens(std::string_view name) const { rt().tweens.stop(find(name).handle()); }
-    template <class T> void destroyComponent(std::string_view name) const {
-        GameObject& o = find(name);
-        o.destroyComponent(o.get<T>());
-    }
+    template <class T> T& add(std::string_view name) const { return *find(name).add<T>(); }
+    template <class T> void destroy(std::string_view name) const { find(name).destroy<T>(); }
     // Runs a step of the controller found on the named object, at once.
     void callStep(std::string_view controllerObject, std::string_view step) const {
         rt().callStep(controllerObject, step);
@@ -77,11 +86,13 @@ public:
     void log(std::string text) const { rt().log.info(std::move(text)); }
     // A timed routine of this component: it waits, acts once and ends with the component.
     void routine(double seconds, std::function<void()> fn, Clock clock = Clock::game) {
-        rt().scheduler.routine(gameObject().handle(), id(), seconds, std::move(fn), clock);
+        rt().scheduler.routine(handleOf(*this), seconds, std::move(fn), clock);
     }
 
 private:
     void setArmed(std::string_view name, bool on) const;
+    void setTap(std::string_view name, bool on) const;
+    void setCollider(std::string_view name, bool on) const;
 };
 
 }  // namespace dy

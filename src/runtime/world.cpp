@@ -36,8 +36,9 @@ void GameObject::setActive(bool on) {
             GameObject* o = stack.back();
             stack.pop_back();
             if (o != this && !o->active_) continue;
-            for (auto& c : o->components_)
-                if (!c->destroyed_ && c->enabled) c->onDisable();
+            // By index: onDisable may add a component.
+            for (size_t k = 0; k < o->components_.size(); ++k)
+                if (Component& c = *o->components_[k]; !c.destroyed_ && c.enabled) c.onDisable();
             for (ObjectHandle h : o->children_)
                 if (GameObject* ch = world_->get(h)) stack.push_back(ch);
         }
@@ -121,7 +122,7 @@ Component* GameObject::addComponent(std::unique_ptr<Component> c) {
     return raw;
 }
 
-void GameObject::destroyComponent(Component* c) {
+void GameObject::destroy(Component* c) {
     if (!c || c->destroyed_) return;
     world_->queueComponentDestroy(*c);
 }
@@ -131,6 +132,11 @@ void GameObject::destroyComponent(Component* c) {
 World::~World() = default;
 
 GameObject* World::create(std::string name, GameObject* parent) {
+    if (walking_ > 0) {
+        // A new slot could move every object under the walk's feet.
+        rt_.log.error("object \"" + name + "\" not created: the objects are being walked");
+        return nullptr;
+    }
     uint32_t index;
     if (!freeSlots_.empty()) {
         index = freeSlots_.back();
@@ -152,6 +158,14 @@ GameObject* World::create(std::string name, GameObject* parent) {
         parent->children_.push_back(o.handle_);
     }
     return &o;
+}
+
+Component* World::component(ObjectHandle owner, uint64_t id) const {
+    GameObject* o = get(owner);
+    if (!o) return nullptr;
+    for (auto& c : o->components())
+        if (c->id() == id && !c->destroyed()) return c.get();
+    return nullptr;
 }
 
 GameObject* World::find(std::string_view name) const {
@@ -197,7 +211,7 @@ void World::runDeferredAwake() {
     auto list = std::move(pendingAwake_);
     pendingAwake_.clear();
     for (auto& [h, id] : list)
-        if (Component* c = rt_.component(h, id)) rt_.guard(*c, "awake", [c] { c->awake(); });
+        if (Component* c = component(h, id)) rt_.guard(*c, "awake", [c] { c->awake(); });
 }
 
 void World::queueComponentDestroy(Component& c) {
@@ -226,7 +240,7 @@ void World::startPending() {
     while (i < pendingStart_.size()) {
         for (; i < pendingStart_.size(); ++i) {
             auto [h, id] = pendingStart_[i];
-            Component* c = rt_.component(h, id);
+            Component* c = component(h, id);
             if (!c || c->started_) continue;
             if (c->startsLast()) last.push_back(c);
             else startOne(c);
@@ -244,35 +258,38 @@ void World::release(GameObject& o) {
     o.destroyed_ = true;
     for (ObjectHandle h : std::vector<ObjectHandle>(o.children_))
         if (GameObject* ch = get(h)) release(*ch);
-    for (auto& c : o.components_) {
-        if (!c->destroyed_) {
-            c->destroyed_ = true;
-            c->onDestroy();
-        }
+    // By index: an onDestroy may add a component here; it goes with the rest.
+    for (size_t k = 0; k < o.components_.size(); ++k) {
+        Component& c = *o.components_[k];
+        if (c.destroyed_) continue;
+        c.destroyed_ = true;
+        rt_.guard(c, "destroy", [&c] { c.onDestroy(); });
     }
 }
 
-void World::flushDestroyed() {
-    for (auto [h, id] : pendingComponentDestroy_) {
+void World::destroyComponents() {
+    for (auto [h, id] : componentBatch_) {
         GameObject* o = get(h);
         if (!o) continue;
-        auto& cs = o->components_;
-        for (size_t k = 0; k < cs.size(); ++k) {
-            if (cs[k]->id_ != id) continue;
-            if (!cs[k]->destroyed_) {
-                cs[k]->destroyed_ = true;
-                cs[k]->onDestroy();
-            }
-            cs.erase(cs.begin() + static_cast<long>(k));
-            break;
+        if (Component* c = component(h, id)) {
+            c->destroyed_ = true;
+            rt_.guard(*c, "destroy", [c] { c->onDestroy(); });
         }
+        // Looked for again: onDestroy may have added to the list.
+        auto& cs = o->components_;
+        for (size_t k = 0; k < cs.size(); ++k)
+            if (cs[k]->id_ == id) {
+                cs.erase(cs.begin() + static_cast<long>(k));
+                break;
+            }
     }
-    pendingComponentDestroy_.clear();
-    if (pendingDestroy_.empty()) return;
-    std::vector<ObjectHandle> doomed;
-    doomed.swap(pendingDestroy_);
-    for (ObjectHandle h : doomed)
+    componentBatch_.clear();
+}
+
+void World::releaseObjects() {
+    for (ObjectHandle h : objectBatch_)
         if (GameObject* o = get(h)) release(*o);
+    objectBatch_.clear();
     // Free the slots of everything released (children included).
     for (uint32_t i = 0; i < slots_.size(); ++i) {
         Slot& s = slots_[i];
@@ -288,6 +305,25 @@ void World::flushDestroyed() {
         ++s.generation;
         freeSlots_.push_back(i);
     }
+}
+
+void World::flushDestroyed() {
+    if (flushing_) return;  // the drain below picks up what is asked for meanwhile
+    flushing_ = true;
+    // An onDestroy may ask for more to go: each batch takes what was asked for before it,
+    // until nothing is left. A runaway (a component that keeps replacing itself) stops at
+    // the bound, and its rest waits for the next frame.
+    int rounds = 0;
+    while ((!pendingComponentDestroy_.empty() || !pendingDestroy_.empty()) && rounds++ < kDestroyRounds) {
+        componentBatch_.swap(pendingComponentDestroy_);
+        destroyComponents();
+        objectBatch_.swap(pendingDestroy_);
+        releaseObjects();
+    }
+    flushing_ = false;
+    if (!pendingComponentDestroy_.empty() || !pendingDestroy_.empty())
+        rt_.log.error("destroys still asked for after " + std::to_string(kDestroyRounds) +
+                      " rounds at the end of the frame; the rest waits for the next frame");
 }
 
 void World::discardScene() {

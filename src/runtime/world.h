@@ -31,6 +31,10 @@ public:
         return (s.generation == h.generation && s.object && !s.object->destroyed_) ? s.object.get() : nullptr;
     }
 
+    // Null once the component or its object is gone, also after the slot is reused.
+    Component* component(ObjectHandle owner, uint64_t id) const;
+    template <class T> T* get(ComponentHandle<T> h) const { return static_cast<T*>(component(h.object, h.id)); }
+
     // An object that is active in the hierarchy and carries exactly this name.
     GameObject* find(std::string_view name) const;
     // Any object with this name, active or not (scene data references, bots, dumps).
@@ -51,12 +55,15 @@ public:
     void flushDestroyed();
     void discardScene();  // removes every object that is not persistent, at once
 
+    // While a walk is under way, create() is refused (a new slot could move the objects).
     template <class F> void forEachObject(F&& f) const {
+        Walk w(*this);
         for (const Slot& s : slots_)
             if (s.object && !s.object->destroyed_) f(*s.object);
     }
     // The first component of this type on an object active in the hierarchy.
     template <class T> T* findComponent() const {
+        Walk w(*this);
         for (const Slot& s : slots_)
             if (s.object && !s.object->destroyed_)
                 if (T* c = s.object->get<T>(); c && s.object->activeInHierarchy()) return c;
@@ -70,6 +77,14 @@ private:
         std::unique_ptr<GameObject> object;
         uint32_t generation = 0;
     };
+    struct Walk {
+        explicit Walk(const World& w) : world(w) { ++world.walking_; }
+        ~Walk() { --world.walking_; }
+        const World& world;
+    };
+    static constexpr int kDestroyRounds = 1000;
+    void destroyComponents();
+    void releaseObjects();
     void registerComponent(Component& c);
     void queueComponentDestroy(Component& c);
     void unindex(GameObject& o);
@@ -84,6 +99,11 @@ private:
     bool deferringAwake_ = false;
     std::vector<ObjectHandle> pendingDestroy_;
     std::vector<std::pair<ObjectHandle, uint64_t>> pendingComponentDestroy_;
+    // Kept between frames so a steady frame allocates nothing.
+    std::vector<ObjectHandle> objectBatch_;
+    std::vector<std::pair<ObjectHandle, uint64_t>> componentBatch_;
+    mutable int walking_ = 0;
+    bool flushing_ = false;
     uint64_t nextComponentId_ = 1;
     uint64_t nextCreation_ = 1;
 };

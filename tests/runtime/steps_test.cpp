@@ -237,10 +237,10 @@ TEST_P(RuntimeZeroWaitRestart, WorkThatRestartsItselfWithNoWaitActsOncePerFrame)
     auto* owner = g->add<Probe>();
     std::function<void()> pulse = [&] {
         script->note("Again");
-        if (journal.size() < 1000) rt.scheduler.routine(g->handle(), owner->id(), 0, pulse);
+        if (journal.size() < 1000) rt.scheduler.routine(handleOf(*owner), 0, pulse);
     };
     if (GetParam().routine)
-        rt.scheduler.routine(g->handle(), owner->id(), 0, pulse);
+        rt.scheduler.routine(handleOf(*owner), 0, pulse);
     else
         script->after(0, "Again");
     for (int i = 0; i < 3; ++i) rt.frame(kDt, {});
@@ -260,9 +260,9 @@ TEST_F(RuntimeSteps, RoutineWaitsGameTimeAndMayStartItselfAgain) {
     std::vector<double> ticks;
     std::function<void()> tick = [&] {
         ticks.push_back(rt.time());
-        if (ticks.size() < 4) rt.scheduler.routine(g->handle(), owner->id(), 0.5, tick);
+        if (ticks.size() < 4) rt.scheduler.routine(handleOf(*owner), 0.5, tick);
     };
-    rt.scheduler.routine(g->handle(), owner->id(), 0.5, tick);
+    rt.scheduler.routine(handleOf(*owner), 0.5, tick);
     runUntil(5);
     ASSERT_EQ(ticks.size(), 4u);
     for (size_t i = 0; i < ticks.size(); ++i) EXPECT_NEAR(ticks[i], 0.5 * static_cast<double>(i + 1), 1e-6) << i;
@@ -281,7 +281,7 @@ TEST_P(RuntimeRoutineOwner, RoutineNeverRunsOnceItsOwnerIsGone) {
     GameObject* g = rt.world.create("owner");
     auto* owner = g->add<Probe>();
     int runs = 0;
-    rt.scheduler.routine(g->handle(), owner->id(), 1.0, [&] { ++runs; });
+    rt.scheduler.routine(handleOf(*owner), 1.0, [&] { ++runs; });
     runUntil(0.5);
     GetParam().remove(*g, *owner);
     runUntil(2);
@@ -294,7 +294,7 @@ TEST_P(RuntimeRoutineOwner, RoutineNeverRunsOnceItsOwnerIsGone) {
 
 INSTANTIATE_TEST_SUITE_P(
     Ways, RuntimeRoutineOwner,
-    ::testing::Values(GoneCase{"ComponentDestroyed", [](GameObject& o, Component& c) { o.destroyComponent(&c); }},
+    ::testing::Values(GoneCase{"ComponentDestroyed", [](GameObject& o, Component& c) { o.destroy(&c); }},
                       GoneCase{"ObjectDestroyed", [](GameObject& o, Component&) { o.world().destroy(o); }},
                       GoneCase{"ObjectDeactivated", [](GameObject& o, Component&) { o.setActive(false); }}),
     [](const ::testing::TestParamInfo<GoneCase>& i) { return std::string(i.param.name); });
@@ -304,8 +304,8 @@ TEST_F(RuntimeSteps, RealTimeRoutineWaitsOnTheServicesClockNotOnGameTime) {
     auto* owner = g->add<Probe>();
     realNow = 100;
     double realRan = -1, gameRan = -1;
-    rt.scheduler.routine(g->handle(), owner->id(), 2.0, [&] { realRan = rt.time(); }, Clock::real);
-    rt.scheduler.routine(g->handle(), owner->id(), 1.0, [&] { gameRan = rt.time(); }, Clock::game);
+    rt.scheduler.routine(handleOf(*owner), 2.0, [&] { realRan = rt.time(); }, Clock::real);
+    rt.scheduler.routine(handleOf(*owner), 1.0, [&] { gameRan = rt.time(); }, Clock::game);
     runUntil(3);  // game time runs, the real clock stands still
     EXPECT_EQ(realRan, -1);
     EXPECT_NEAR(gameRan, 1, 1e-6);

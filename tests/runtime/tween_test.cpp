@@ -85,6 +85,14 @@ public:
     std::vector<double> legTimes;
 };
 
+// A step that asks for a move of "o" but needs a missing object to say where to.
+class Meddler : public Controller {
+    DY_COMPONENT(Meddler)
+public:
+    DY_STEPS(Meddler, {"Interrupt", &Meddler::Interrupt})
+    void Interrupt() { move("o").x(find("missing").localPosition.x).time(1).then("Done"); }
+};
+
 // Like the game's effect components: starts an endless swing once, when it starts.
 class Swing : public Component {
     DY_COMPONENT(Swing)
@@ -514,7 +522,7 @@ TEST_F(RuntimeTween, RemovingTheComponentThatStartedASwingLeavesItSwingingUntilS
     auto* swing = o->add<Swing>();
     runUntil(0.5);
     ASSERT_GT(o->localEuler.z, 1);
-    o->destroyComponent(swing);
+    o->destroy(swing);
     rt.frame(kDt, {});
     EXPECT_EQ(o->get<Swing>(), nullptr);
     float before = o->localEuler.z;
@@ -592,34 +600,91 @@ TEST_F(RuntimeTween, FluentRequestFromAControllerGoesToTheEngineWhenTheStatement
     expectNear(o->position(), {3, 4, 2}, 1e-5f, "end");
 }
 
+// --- a request cut short ------------------------------------------------------------------------
+
+// The step ends at the missing object; the move it was building must not replace the one
+// under way, whose completion carries the chain on.
+TEST_F(RuntimeTween, ARequestHalfBuiltWhenItsStepEndsIsDropped) {
+    TweenRequest r = request(o, TweenKind::move);
+    r.x = 3;
+    r.time = 1;
+    r.completion = "Done";
+    rt.tweens.start(r);
+    GameObject* m = rt.world.create("meddler");
+    m->add<Meddler>();
+    runUntil(0.5);
+    rt.runStep(m->handle(), "Interrupt", StepCause::call);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("\"missing\" not found"), std::string::npos) << errors[0];
+    runUntil(1.5);
+    ASSERT_EQ(rec->count("Done"), 1);
+    EXPECT_NEAR(rec->timeOf("Done"), frameAt(1), 1e-6);
+    EXPECT_NEAR(o->position().x, 3, 1e-5);
+}
+
 // --- fill amount of a UI image ----------------------------------------------------------
 
-TEST_F(RuntimeTween, FillRunsWithItsEaseAndCallsBackOnceAtTheEnd) {
+TEST_F(RuntimeTween, FillRunsWithItsEaseAndEndsThroughItsStepOnce) {
     GameObject* bar = rt.world.create("fillBar");
     bar->add<UIImage>()->fillAmount = 0.3f;
-    std::vector<double> done;
-    rt.fills.start(bar->handle(), 0, 0.99f, 4, Ease::easeOutQuad, [&] { done.push_back(rt.time()); });
+    std::vector<std::string> trace;
+    rt.log.trace = true;
+    rt.log.addSink([&](const LogLine& l) { trace.push_back(l.text); });
+    rt.fills.start(bar->handle(), 0, 0.99f, 4, Ease::easeOutQuad, handleOf(*rec), "Done");
     EXPECT_EQ(bar->get<UIImage>()->fillAmount, 0);  // starts from its own start value at once
     runUntil(2);
     EXPECT_NEAR(bar->get<UIImage>()->fillAmount, 0.99f * 0.75f, 1e-4);
     runUntil(5);
-    ASSERT_EQ(done.size(), 1u);
-    EXPECT_NEAR(done[0], 4, 1e-6);
+    ASSERT_EQ(rec->count("Done"), 1);
+    EXPECT_NEAR(rec->timeOf("Done"), 4, 1e-6);
     EXPECT_FLOAT_EQ(bar->get<UIImage>()->fillAmount, 0.99f);
     EXPECT_EQ(rt.fills.count(), 0u);
+    // It finishes as the other tweens do, so a trace shows it.
+    EXPECT_NE(std::find(trace.begin(), trace.end(), "step Recorder.Done (tween)"), trace.end());
 }
 
-TEST_F(RuntimeTween, FillOfAnImageThatIsGoneEndsWithoutItsCallback) {
+// What may go before a fill ends; none of them may run its step, nor touch what is gone.
+struct FillGone {
+    const char* name;
+    void (*remove)(Runtime& rt, GameObject& bar, GameObject& ctl, Recorder& rec);
+    bool stillFills;  // the image goes on filling to the end
+};
+
+class RuntimeFillGone : public RuntimeTween, public ::testing::WithParamInterface<FillGone> {};
+
+TEST_P(RuntimeFillGone, EndsWithoutItsStep) {
     GameObject* bar = rt.world.create("fillBar");
     bar->add<UIImage>();
-    bool called = false;
-    rt.fills.start(bar->handle(), 0, 1, 1, Ease::linear, [&] { called = true; });
+    rt.fills.start(bar->handle(), 0, 1, 1, Ease::linear, handleOf(*rec), "Done");
     runUntil(0.5);
-    rt.world.destroy(*bar);
+    const ObjectHandle owner = ctl->handle();
+    GetParam().remove(rt, *bar, *ctl, *rec);
+    rt.frame(kDt, {});  // what was destroyed is gone now
+    // A new controller in the owner's place is not the owner: it must not take the step.
+    Recorder* standIn = nullptr;
+    if (GameObject* c = rt.world.get(owner)) standIn = c->get<Recorder>() ? nullptr : c->add<Recorder>();
     runUntil(2);
-    EXPECT_FALSE(called);
+    if (standIn) {
+        EXPECT_EQ(standIn->count("Done"), 0);
+    }
+    if (!GetParam().stillFills) {
+        EXPECT_EQ(rec->count("Done"), 0);
+    }
     EXPECT_EQ(rt.fills.count(), 0u);
+    if (GetParam().stillFills) {
+        EXPECT_FLOAT_EQ(bar->get<UIImage>()->fillAmount, 1);
+    }
+    EXPECT_TRUE(errors.empty()) << errors.front();
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Owners, RuntimeFillGone,
+    ::testing::Values(FillGone{"ImageDestroyed", [](Runtime& rt, GameObject& bar, GameObject&, Recorder&) { rt.world.destroy(bar); }, false},
+                      FillGone{"OwnerComponentDestroyed",
+                               [](Runtime&, GameObject&, GameObject& ctl, Recorder& rec) { ctl.destroy(&rec); }, true},
+                      FillGone{"OwnerObjectDestroyed",
+                               [](Runtime& rt, GameObject&, GameObject& ctl, Recorder&) { rt.world.destroy(ctl); }, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // --- easing -----------------------------------------------------------------------------------
 

@@ -166,12 +166,172 @@ TEST_F(RuntimeWorld, DestroyedComponentIsGoneAfterTheFrameAndTheObjectStays) {
     GameObject* duck = world().create("duck1");
     auto* m = duck->add<Marker>();
     m->destroyedCount = &destroyed;
-    duck->destroyComponent(m);
+    duck->destroy(m);
     EXPECT_EQ(duck->get<Marker>(), m);
     frame();
     EXPECT_EQ(duck->get<Marker>(), nullptr);
     EXPECT_EQ(destroyed, 1);
     EXPECT_EQ(world().find("duck1"), duck);
+}
+
+// --- the end of the frame, asked for more while it runs -----------------------------------------
+
+// Runs what it is given when it goes, as a component that tidies up after itself does.
+class OnGoing : public Component {
+    DY_COMPONENT(OnGoing)
+public:
+    void onDestroy() override {
+        if (then) then(gameObject());
+    }
+    std::function<void(GameObject&)> then;
+};
+
+struct ReentryCase {
+    const char* name;
+    // Builds the objects, asks for the first destroy and says how many Markers must go.
+    int (*arrange)(World& w, int& gone);
+};
+
+void PrintTo(const ReentryCase& c, std::ostream* os) { *os << c.name; }
+
+class RuntimeDestroyReentry : public RuntimeWorld, public ::testing::WithParamInterface<ReentryCase> {};
+
+// What an onDestroy asks for goes in the same frame, and nothing is touched after it is
+// freed (under ASan the old walk was a use after free in some of these).
+TEST_P(RuntimeDestroyReentry, WhatAnOnDestroyAsksForGoesInTheSameFrame) {
+    int gone = 0;
+    const int expected = GetParam().arrange(world(), gone);
+    frame();
+    EXPECT_EQ(gone, expected);
+    int left = 0;
+    world().forEachObject([&](GameObject& o) { left += o.get<Marker>() != nullptr; });
+    EXPECT_EQ(left, 0);
+}
+
+GameObject* marked(World& w, const std::string& name, int& gone) {
+    GameObject* o = w.create(name);
+    o->add<Marker>()->destroyedCount = &gone;
+    return o;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Orders, RuntimeDestroyReentry,
+    ::testing::Values(
+        ReentryCase{"ComponentAsksForAnotherComponent",
+                    [](World& w, int& gone) {
+                        ObjectHandle b = marked(w, "b", gone)->handle();
+                        GameObject* a = w.create("a");
+                        auto* g = a->add<OnGoing>();
+                        g->then = [&w, b](GameObject&) { w.get(b)->destroy<Marker>(); };
+                        a->destroy(g);
+                        return 1;
+                    }},
+        ReentryCase{"ComponentAsksForAnObject",
+                    [](World& w, int& gone) {
+                        ObjectHandle b = marked(w, "b", gone)->handle();
+                        GameObject* a = w.create("a");
+                        auto* g = a->add<OnGoing>();
+                        g->then = [&w, b](GameObject&) { w.destroy(*w.get(b)); };
+                        a->destroy(g);
+                        return 1;
+                    }},
+        ReentryCase{"ObjectAsksForAnotherObject",
+                    [](World& w, int& gone) {
+                        ObjectHandle b = marked(w, "b", gone)->handle();
+                        GameObject* a = marked(w, "a", gone);
+                        a->add<OnGoing>()->then = [&w, b](GameObject&) { w.destroy(*w.get(b)); };
+                        w.destroy(*a);
+                        return 2;
+                    }},
+        ReentryCase{"ObjectAsksForAComponent",
+                    [](World& w, int& gone) {
+                        ObjectHandle b = marked(w, "b", gone)->handle();
+                        GameObject* a = w.create("a");
+                        a->add<OnGoing>()->then = [&w, b](GameObject&) { w.get(b)->destroy<Marker>(); };
+                        w.destroy(*a);
+                        return 1;
+                    }},
+        // Enough at once that the list asked for grows while it is walked.
+        ReentryCase{"ManyComponentsEachAskForAnother",
+                    [](World& w, int& gone) {
+                        for (int i = 0; i < 40; ++i) {
+                            ObjectHandle b = marked(w, "b" + std::to_string(i), gone)->handle();
+                            GameObject* a = w.create("a" + std::to_string(i));
+                            auto* g = a->add<OnGoing>();
+                            g->then = [&w, b](GameObject&) { w.get(b)->destroy<Marker>(); };
+                            a->destroy(g);
+                        }
+                        return 40;
+                    }},
+        // Its own list of components grows while the object goes.
+        ReentryCase{"ObjectAddsToItselfWhileItGoes",
+                    [](World& w, int& gone) {
+                        GameObject* a = w.create("a");
+                        a->add<OnGoing>()->then = [&gone](GameObject& self) {
+                            for (int i = 0; i < 8; ++i) self.add<Marker>()->destroyedCount = &gone;
+                        };
+                        w.destroy(*a);
+                        return 8;
+                    }},
+        ReentryCase{"AChainOfObjectsEachAskingForTheNext", [](World& w, int& gone) {
+                        ObjectHandle next{};
+                        for (int i = 0; i < 30; ++i) {
+                            GameObject* o = marked(w, "link" + std::to_string(i), gone);
+                            o->add<OnGoing>()->then = [&w, next](GameObject&) {
+                                if (GameObject* n = w.get(next)) w.destroy(*n);
+                            };
+                            next = o->handle();
+                        }
+                        w.destroy(*w.get(next));
+                        return 30;
+                    }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A component that replaces itself on the way out would keep the end of the frame busy for
+// ever; the frame ends anyway, says so once, and the game goes on.
+TEST_F(RuntimeWorld, ARunawayOfDestroysEndsTheFrameWithOneErrorLine) {
+    std::vector<std::string> errors;
+    rt.log.addSink([&](const LogLine& l) {
+        if (l.level == LogLevel::error) errors.push_back(l.text);
+    });
+    GameObject* a = world().create("a");
+    std::function<void(GameObject&)> replace = [&replace](GameObject& self) {
+        auto* next = self.add<OnGoing>();
+        next->then = replace;
+        self.destroy(next);
+    };
+    auto* g = a->add<OnGoing>();
+    g->then = replace;
+    a->destroy(g);
+    frame();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("still asked for"), std::string::npos) << errors[0];
+    a->get<OnGoing>()->then = nullptr;  // end it; the next frame clears the rest quietly
+    frame();
+    frame();
+    EXPECT_EQ(errors.size(), 1u);
+    EXPECT_EQ(a->get<OnGoing>(), nullptr);
+}
+
+TEST_F(RuntimeWorld, CreateIsRefusedWhileTheObjectsAreWalked) {
+    std::vector<std::string> errors;
+    rt.log.addSink([&](const LogLine& l) {
+        if (l.level == LogLevel::error) errors.push_back(l.text);
+    });
+    // Exactly at the storage's capacity, so a new slot would have moved the objects.
+    world().create("a");
+    world().create("b");
+    int visited = 0;
+    GameObject* made = nullptr;
+    world().forEachObject([&](GameObject& o) {
+        ++visited;
+        if (o.name() == "a") made = world().create("c");
+    });
+    EXPECT_EQ(made, nullptr);
+    EXPECT_EQ(visited, 2);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0], "object \"c\" not created: the objects are being walked");
+    EXPECT_NE(world().create("c"), nullptr);  // after the walk, as ever
 }
 
 // --- parenting --------------------------------------------------------------------------------

@@ -51,6 +51,7 @@ struct Framed {
     // The run ends when this line is logged; empty: when the bot leaves the scene.
     std::string endLine = "";
     std::string lastTouched = "next";  // what the bot touches last
+    friend void PrintTo(const Framed& f, std::ostream* os) { *os << f.name; }
 };
 
 class Framing : public ::testing::TestWithParam<Framed> {};
@@ -99,7 +100,13 @@ TEST_P(Framing, WhatTheChildTouchesIsWhollyInViewAndBigEnough) {
 }
 
 INSTANTIATE_TEST_SUITE_P(StoryScenes, Framing,
-                         ::testing::Values(Framed{kScene4, "scene4", 90, {"packet", "next"}},
+                         ::testing::Values(Framed{kMainMenu, "mainmenu", 30, {"man", "text", "play", "rate", "pop"},
+                                                  "", "play"},
+                                           Framed{kScene1, "scene1", 60, {"duck1", "duck2", "duck3", "next"}},
+                                           Framed{kScene2, "scene2", 150,
+                                                  {"drum1", "drum2", "drum3", "shower", "soap", "dryer", "next"}},
+                                           Framed{kScene3, "scene3", 100, {"duck1", "duck2", "duck3", "next"}},
+                                           Framed{kScene4, "scene4", 90, {"packet", "next"}},
                                            Framed{kMiniGame, "mini1", 60,
                                                   {"nest1", "nest2", "nest3", "nest21", "nest22", "nest23", "nest31",
                                                    "nest32", "nest33", "next"}},

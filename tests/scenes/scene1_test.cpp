@@ -1,6 +1,8 @@
 // Scene 1, the trap, walked from its start to its next button as a child would.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "components/effects/tween_effects.h"
 #include "game/scene_list.h"
 #include "support/scene_walk.h"
@@ -11,7 +13,10 @@ namespace {
 class Scene1 : public SceneWalk {
 protected:
     Scene1() : SceneWalk("scene1", kScene1) {}
-    double duckWalk(float fromX, float toX) { return std::abs(toX - fromX) / 0.9; }
+    // The ducks walk at 0.9 units per second along the straight line to their stop.
+    double duckWalk(Vec3 from, float toX) {
+        return std::hypot(toX - from.x, -1.687f - from.y) / 0.9;
+    }
 };
 
 TEST_F(Scene1, StartsWithEveryTargetDisarmedAndTheAmbientSound) {
@@ -25,7 +30,7 @@ TEST_F(Scene1, StartsWithEveryTargetDisarmedAndTheAmbientSound) {
 }
 
 TEST_F(Scene1, TheWholeChainRunsInItsTimes) {
-    float duck1From = h.obj("duck1").position().x;
+    Vec3 duck1From = h.obj("duck1").position();
     waitFor("Button_1_True");
     EXPECT_NEAR(at("CameraMove1"), 1.0, 1.5 / 60);
     EXPECT_NEAR(at("Duck_1_Move"), 1.0 + 0.7 + 0.2, 2.0 / 60);
@@ -34,7 +39,7 @@ TEST_F(Scene1, TheWholeChainRunsInItsTimes) {
     EXPECT_TRUE(h.armed("duck1"));
 
     h.tap("duck1");
-    float duck2From = h.obj("duck2").position().x;
+    Vec3 duck2From = h.obj("duck2").position();
     waitFor("Button_2_True");
     EXPECT_NEAR(at("Jaal_1_Move") - at("Button1"), 0.1, 1.5 / 60);
     EXPECT_NEAR(at("CameraMove2") - at("Jaal_1_Move"), 0.7, 1.5 / 60);
@@ -67,7 +72,7 @@ TEST_F(Scene1, TheWholeChainRunsInItsTimes) {
     EXPECT_NEAR(h.obj("chain").position().y, 10.5f, 1e-4f);
     EXPECT_NEAR(h.obj("duck2").position().y - duckY, 10.5f - chainY, 1e-3f);
 
-    float duck3From = h.obj("duck3").position().x;
+    Vec3 duck3From = h.obj("duck3").position();
     waitFor("Button_4_True");
     EXPECT_NEAR(at("Duck_3_Move") - at("CameraMove3"), 0.7 + 2.0, 2.0 / 60);
     EXPECT_NEAR(at("Button_4_True") - at("Duck_3_Move"), duckWalk(duck3From, 11.35f), 1.5 / 60);

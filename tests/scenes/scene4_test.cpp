@@ -3,8 +3,8 @@
 
 #include <cmath>
 
-#include "components/drag/drag_members.h"
 #include "app/all_components.h"
+#include "components/drag/drag_members.h"
 #include "game/scene_list.h"
 #include "platform/headless/headless_platform.h"
 #include "runtime/scene_data.h"

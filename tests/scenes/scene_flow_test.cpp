@@ -3,10 +3,11 @@
 
 #include "ads/ad_calls.h"
 #include "ads/sim/dialog_screen.h"
+#include "app/all_components.h"
 #include "app/dump.h"
 #include "game/boot_screen.h"
-#include "app/all_components.h"
 #include "game/intro_screen.h"
+#include "game/loading_screen.h"
 #include "game/scene_list.h"
 #include "support/harness.h"
 
@@ -264,6 +265,20 @@ TEST_P(LoadingScreen, FillsForFourSecondsThenFinishesAndLoadsTheTarget) {
 
 INSTANTIATE_TEST_SUITE_P(Reachability, LoadingScreen,
                          ::testing::Values(LoadingCase{true, true}, LoadingCase{false, false}));
+
+// The bar's fill belongs to the controller that started it: with the controller gone the
+// bar may fill up, but nothing runs on what is left of it (under ASan, a use after free).
+TEST(LoadingScreen, AControllerGoneBeforeItsBarIsFullIsNotCalledBack) {
+    Harness h;
+    GameManager::Instance().sceneNumber = kScene1;
+    h.load(kLoadingScreen);
+    h.frame();
+    h.obj("LoadingScene").destroy<LoadingScene>();
+    h.run(5);
+    EXPECT_EQ(h.rt().sceneNumber(), kLoadingScreen);
+    EXPECT_TRUE(h.obj("loading").activeSelf() || h.obj("loadingAd").activeSelf());  // BarFilled never ran
+    EXPECT_EQ(h.rt().fills.count(), 0u);
+}
 
 struct LoadingAdsCase {
     const char* name;

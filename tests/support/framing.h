@@ -20,12 +20,25 @@ struct Box2 {
     }
 };
 
+// Round badges that spin: what can be seen of them is their disc, whatever the angle.
+inline bool discArt(const std::string& image) {
+    return image == "sprites/menu/play_button.svg" || image == "sprites/menu/rate_button.svg";
+}
+
 inline Box2 spriteBox(const GameObject& o, const Sprite& s) {
     // The pivot is the point of the picture on the object, measured from its top-left.
     float l = -s.pivot.x * s.size.x, r = (1 - s.pivot.x) * s.size.x;
     float b = -(1 - s.pivot.y) * s.size.y, t = s.pivot.y * s.size.y;
     Affine w = o.worldTransform();
     Box2 box;
+    if (discArt(s.image) && s.size.x == s.size.y) {
+        Vec2 c = w.apply({(l + r) / 2, (b + t) / 2});
+        Vec2 sc = w.scale();
+        float radius = s.size.x / 2 * std::max(std::abs(sc.x), std::abs(sc.y));
+        box.add({c.x - radius, c.y - radius});
+        box.add({c.x + radius, c.y + radius});
+        return box;
+    }
     for (Vec2 c : {Vec2{l, b}, Vec2{r, b}, Vec2{l, t}, Vec2{r, t}}) box.add(w.apply(c));
     return box;
 }

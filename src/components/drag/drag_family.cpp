@@ -130,8 +130,8 @@ void DragComponent::downArrow(float pX, float pY) {
     s.setAlpha(0);
     rt().tweens.stop(arrow.handle());
     // A fresh effect reads the new place when it starts; stacking two would fight.
-    if (auto* e = arrow.get<DownArrowEffect>()) arrow.destroyComponent(e);
-    if (auto* e = arrow.get<LeftArrowEffect>()) arrow.destroyComponent(e);
+    if (auto* e = arrow.get<DownArrowEffect>()) arrow.destroy(e);
+    if (auto* e = arrow.get<LeftArrowEffect>()) arrow.destroy(e);
     arrow.setPosition({pX, pY, 0});
     arrow.add<DownArrowEffect>();
     s.setAlpha(1);
@@ -145,7 +145,7 @@ void DragComponent::place_sprites(std::string_view first_object, std::string_vie
     if (!(f.x > o.x - kReach && f.y > o.y - kReach && f.x < o.x + kReach && f.y < o.y + kReach)) return;
     const DragRole& r = role();
     std::string placedName = first.name();  // the object goes at the end of the frame
-    first.destroyComponent(first.getByType(typeName()));
+    first.destroy(first.getByType(typeName()));
     setAlpha(first_object, 0);
     setAlpha(second_object, 1);
     if (r.placed) r.placed(*this);

@@ -159,7 +159,7 @@ const DragRole s8_Drag2::kRole{
             d.log("Chick " + std::to_string(d.numberInName("chick")) + " debug");
             o.localPosition = {d.rt().randomFloat(-4.23f, -2.95f), -1.35f, 0};
             if (auto* s = o.get<Sprite>()) s->order = 10;
-            o.destroyComponent(&d);
+            o.destroy(&d);
             int n = ++s8_Drag2::count;
             d.playSound("tasksound2");
             d.burst(numbered("Hit", n));
@@ -197,7 +197,7 @@ const DragRole s9_Drag2::kRole{
             d.log("Chick  debug");
             o.localPosition = {2.57f, -0.718f, 0};
             if (auto* s = o.get<Sprite>()) s->order = 8;
-            o.destroyComponent(&d);
+            o.destroy(&d);
             d.callStep("scene9", "BoxMoveIn");
             d.hide("Arrow");
             d.hide("Arrow7");

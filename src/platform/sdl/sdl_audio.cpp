@@ -46,7 +46,9 @@ VoiceId SdlAudio::play(ClipId clip, bool loop, float volume) {
 void SdlAudio::stop(VoiceId v) {
     if (!open_ || v < 0) return;
     int ch = v % 64;
-    if (generation_[static_cast<size_t>(ch)] % 0x1000000 == static_cast<uint32_t>(v / 64)) Mix_HaltChannel(ch);
+    // A machine loop cut mid-wave clicks; a short fade ends it as a motor winds down. The
+    // channel stays busy for those few milliseconds, so it is not handed to a new sound.
+    if (generation_[static_cast<size_t>(ch)] % 0x1000000 == static_cast<uint32_t>(v / 64)) Mix_FadeOutChannel(ch, 60);
 }
 
 bool SdlAudio::playing(VoiceId v) const {

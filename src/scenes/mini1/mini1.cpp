@@ -37,21 +37,21 @@ void mini1::CameraMove1() { panTo(-4.8f, "Nest1"); }
 void mini1::Nest1() { nextNest("nest", kNestX12, kNestY12, "CameraMove2", "addDrag1"); }
 void mini1::addDrag1() {
     show("Arrow1");
-    find(nest("nest")).add<mini1_Drag1>();
+    add<mini1_Drag1>(nest("nest"));
 }
 
 void mini1::CameraMove2() { panTo(0, "Nest2"); }
 void mini1::Nest2() { nextNest("nest2", kNestX12, kNestY12, "CameraMove3", "addDrag2"); }
 void mini1::addDrag2() {
     show("Arrow2");
-    find(nest("nest2")).add<mini1_Drag2>();
+    add<mini1_Drag2>(nest("nest2"));
 }
 
 void mini1::CameraMove3() { panTo(4.8f, "Nest3"); }
 void mini1::Nest3() { nextNest("nest3", kNestX3, kNestY3, "Step20", "addDrag3"); }
 void mini1::addDrag3() {
     show("Arrow3");
-    find(nest("nest3")).add<mini1_Drag3>();
+    add<mini1_Drag3>(nest("nest3"));
 }
 
 void mini1::Step20() {

@@ -23,8 +23,8 @@ void scene1::Duck_1_Move() { move("duck1").to(-11.27f, -1.687f).speed(0.9f).ease
 void scene1::duckArrived(std::string_view arrow, std::string_view target, std::string_view leg1, std::string_view leg2) {
     show(arrow);
     arm(target);
-    destroyComponent<ButtonEffect2>(leg1);
-    destroyComponent<ButtonEffect3>(leg2);
+    destroy<ButtonEffect2>(leg1);
+    destroy<ButtonEffect3>(leg2);
     pauseTweens(leg1);
     pauseTweens(leg2);
 }

@@ -45,7 +45,7 @@ bool scene2::all(const std::string* names, size_t n, Level level) const {
 void scene2::stageDone(bool& flag, bool* next, GameObject& tool, std::string_view dragType, const char* outStep) {
     flag = false;
     if (next) *next = true;
-    tool.destroyComponent(tool.getByType(dragType));
+    tool.destroy(tool.getByType(dragType));
     hide("Arrow");
     after(1, outStep);
 }
@@ -84,7 +84,7 @@ void scene2::ShowerIn1() { move("shower").to(2.836f, -1.116f).time(1).ease(Ease:
 
 void scene2::addDrag1() {
     show("Arrow1");
-    find("shower").add<s2_Drag1>();
+    add<s2_Drag1>("shower");
 }
 
 void scene2::ShowerOut1() {
@@ -98,7 +98,7 @@ void scene2::SoapIn() { move("soap").to(3.126f, -0.25f).time(1).ease(Ease::linea
 
 void scene2::addDarg2() {
     show("Arrow2");
-    find("soap").add<s2_Drag2>();
+    add<s2_Drag2>("soap");
 }
 
 void scene2::SoapOut() {
@@ -110,7 +110,7 @@ void scene2::ShoweraIn2() { move("shower").to(2.836f, -1.116f).time(1).ease(Ease
 
 void scene2::addDrag3() {
     show("Arrow1");
-    find("shower").add<s2_Drag1>();
+    add<s2_Drag1>("shower");
 }
 
 void scene2::ShowerOut2() {
@@ -124,7 +124,7 @@ void scene2::DryerIn() { move("dryer").to(-1.984f, -0.08f).time(1).ease(Ease::li
 
 void scene2::addDrag4() {
     show("Arrow3");
-    find("dryer").add<s2_Drag3>();
+    add<s2_Drag3>("dryer");
 }
 
 void scene2::DryerOut() {

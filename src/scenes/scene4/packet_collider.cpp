@@ -13,9 +13,9 @@ void PacketCollider::onTriggerEnter(BoxCollider& other) {
     GameObject& packet = find("packet");
     Vec3 at = find(plate).localPosition;
     packet.localPosition = {at.x + 0.5f, at.y + 0.5f, 0};
-    enableCollider(plate, false);
+    disableCollider(plate);
     // Taken from the finger: no release follows, so the packet stays where it snapped.
-    packet.destroyComponent(packet.get<s4_Drag1>());
+    packet.destroy<s4_Drag1>();
     callStep("scene4", "Rotate1");
     hide("Arrow3");
     hide("Arrow");

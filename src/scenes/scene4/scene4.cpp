@@ -43,13 +43,13 @@ void scene4::PacketIn() {
         return;
     }
     GameManager::Instance().PacketCounter = counter;
-    enableCollider(numbered("plate"), true);
+    enableCollider(numbered("plate"));
     move("packet").to(kHomeX, kHomeY).time(1).ease(Ease::linear).then("addDrag1");
 }
 
 void scene4::addDrag1() {
     show("Arrow3");
-    find("packet").add<s4_Drag1>();
+    add<s4_Drag1>("packet");
 }
 
 void scene4::Rotate1() {

@@ -20,7 +20,7 @@ void BasketCollider::onTriggerEnter(BoxCollider& other) {
     GameObject& egg = find(name);
     need<Sprite>(egg, name).order = 18;
     // Taken from the finger: no release follows, so the egg neither goes home nor wobbles again.
-    egg.destroyComponent(egg.get<s6_Drag1>());
+    egg.destroy<s6_Drag1>();
     need<BoxCollider>(egg, name).enabled = false;
     egg.localScale = {1.5f, 1.5f, 1};
     Vec3 cam = find("Main Camera").localPosition;

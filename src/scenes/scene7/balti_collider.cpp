@@ -33,7 +33,7 @@ void BaltiCollider::onTriggerEnter(BoxCollider& other) {
     other.enabled = false;
     egg.setTag("Untagged");
     // Taken from the finger: no release follows, so the egg stays with the bucket.
-    egg.destroyComponent(egg.get<s7_Drag1>());
+    egg.destroy<s7_Drag1>();
     egg.attach(nullptr);
     GameManager& gm = GameManager::Instance();
     std::string dragged = "egg" + std::to_string(gm.DragNum);

@@ -39,8 +39,8 @@ void scene7::TextDisp() {
 void scene7::AddDrag() {
     need<SpriteAnimator>("belt").play();
     for (int n = 1; n <= kEggs; ++n) {
-        find(egg(n)).add<s7_Drag1>();
-        enableCollider(egg(n), true);
+        add<s7_Drag1>(egg(n));
+        enableCollider(egg(n));
     }
 }
 
@@ -63,7 +63,7 @@ void scene7::Step20() {
 
 // The good eggs stay on the stopped belt and can no longer be picked up.
 void scene7::Dest() {
-    for (int n = 1; n <= kEggs; n += 2) destroyComponent<s7_Drag1>(egg(n));
+    for (int n = 1; n <= kEggs; n += 2) destroy<s7_Drag1>(egg(n));
 }
 
 void scene7::next1() {

@@ -42,8 +42,8 @@ void scene8::LidDown() { move("lid").to(kLidOpenX, kLidY).time(1).ease(Ease::lin
 
 void scene8::addDrag1() {
     show("Arrow2");
-    for (std::string_view egg : kEggs) find(egg).add<s8_Drag1>();
-    for (std::string_view egg : kEggs) find(egg).add<ButtonEffect>();
+    for (std::string_view egg : kEggs) add<s8_Drag1>(egg);
+    for (std::string_view egg : kEggs) add<ButtonEffect>(egg);
 }
 
 void scene8::LidUp() { move("lid").to(kLidClosedX, kLidY).time(1).ease(Ease::linear).then("StartNumber"); }
@@ -101,8 +101,8 @@ void scene8::addDrag2() {
         GameObject& b = find("Hit" + std::to_string(n));
         b.setPosition({basket.x, basket.y + kBurstAboveBasket, b.position().z});
     }
-    for (std::string_view chick : kChicks) find(chick).add<s8_Drag2>();
-    for (std::string_view chick : kChicks) find(chick).add<ButtonEffect>();
+    for (std::string_view chick : kChicks) add<s8_Drag2>(chick);
+    for (std::string_view chick : kChicks) add<ButtonEffect>(chick);
 }
 
 void scene8::BasketOut() {

@@ -34,7 +34,7 @@ void BoxCollider1::onTriggerEnter(BoxCollider& other) {
     other.enabled = false;
     chick.setTag("Untagged");
     // Taken from the finger: no release follows, so the chick stays with the box.
-    chick.destroyComponent(chick.get<s9_Drag1>());
+    chick.destroy<s9_Drag1>();
     chick.attach(nullptr);
     GameManager& gm = GameManager::Instance();
     std::string dragged = "chick" + std::to_string(gm.DragNum);

@@ -20,7 +20,7 @@ constexpr float kTyreTurns = 1080;
 void scene9::start() {
     enableEndButtons(false);
     disarm("closed");
-    enableCollider("box1", false);
+    disableCollider("box1");
     playSound("ducksound");
     after(1, "CameraMove1");
 }
@@ -39,7 +39,7 @@ void scene9::feed() {
 void scene9::addDarg1() {
     for (int n = 1; n <= kChicks; ++n) {
         show(numbered("Arrow", n));
-        find(numbered("chick", n)).add<s9_Drag1>();
+        add<s9_Drag1>(numbered("chick", n));
     }
 }
 
@@ -62,7 +62,7 @@ void scene9::ClosedButton() {
     setAlpha("box1f", 0);
     setAlpha("box1", 0);
     setAlpha("closed", 1);
-    enableCollider("box1", true);
+    enableCollider("box1");
     for (int n = 1; n <= kChicks; ++n) setAlpha(numbered("chick", n), 0);
     after(0.5, "TruckIn");
 }
@@ -89,7 +89,7 @@ void scene9::TruckStop() {
 
 void scene9::addDrag2() {
     show("Arrow7");
-    find("box1").add<s9_Drag2>();
+    add<s9_Drag2>("box1");
 }
 
 void scene9::BoxMoveIn() {
@@ -131,7 +131,10 @@ void scene9::move2() { bounceIn("home", 4.7079f, -0.626f, 1080, "move3"); }
 void scene9::move3() { bounceIn("rateUs", 3.77f, -2.2024f, -1080, "ssf"); }
 
 void scene9::enableEndButtons(bool on) {
-    for (const char* b : kEndButtons) enableTap(b, on);
+    for (const char* b : kEndButtons) {
+        if (on) enableTap(b);
+        else disableTap(b);
+    }
 }
 
 void scene9::ssf() { enableEndButtons(true); }

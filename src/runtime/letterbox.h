@@ -1,0 +1,32 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "draw_item.h"
+#include "platform.h"
+#include "view.h"
+
+namespace dy {
+
+// The bars beside or above the 16:9 picture on other screen shapes. They are painted over
+// whatever the world drew there, so what the scenes park just off screen never shows, and
+// they are filled with a pale, blurred mirror of the scene's backdrop (the sprites as big as
+// the whole view: sky, ground, walls), so the frame looks like part of the picture rather
+// than a hole. Smaller sprites are never mirrored: no duck, button or tool reaches the bars.
+class Letterbox {
+public:
+    using PathOf = std::function<std::string(const std::string&)>;
+
+    // `items` is the frame's draw list in draw order; `background` the camera's colour.
+    static void draw(Renderer& r, const View& view, const std::vector<DrawItem>& items, Color background,
+                     const PathOf& pathOf);
+
+    // How sharp the mirrored backdrop is: it is rasterised at this many pixels per world unit
+    // and stretched, which blurs it whatever the screen's resolution.
+    static constexpr float kBlurPxPerUnit = 3.f;
+    // How far the bars are washed towards white, so the eye reads them as a frame.
+    static constexpr float kPaleness = 0.4f;
+};
+
+}  // namespace dy
