@@ -237,16 +237,17 @@ TEST(RewardPop, PopsWithEachBurstUpToFullSizeAndIsGoneAfter) {
 TEST(ArrivalConfetti, GoesOffOnceTheButtonHasComeWhollyIntoView) {
     DragFixture f;
     Vec2 cam = f.rt.view().camera;
-    GameObject* next = f.marker("next", {cam.x, cam.y - 4, 0});
+    GameObject* next = f.sprite("next", {cam.x, cam.y - 4, 0}, 40);
+    next->get<Sprite>()->size = {0.96f, 0.96f};
     GameObject* c = f.rt.world.create("nextConfetti", next);
     c->add<ParticleSystem>()->preset = "Confetti";
     c->add<ArrivalConfetti>();
     f.frames(5);
     EXPECT_FALSE(f.bursting("nextConfetti"));
-    next->localPosition.y = cam.y - 2.3f;  // its edge still over the border
+    next->localPosition.y = cam.y - 2.3f;  // its lower edge still over the border
     f.frames(2);
     EXPECT_FALSE(f.bursting("nextConfetti"));
-    next->localPosition.y = cam.y - 1.5f;
+    next->localPosition.y = cam.y - 2.2f;
     f.frame();
     EXPECT_TRUE(f.bursting("nextConfetti"));
     // It threw its confetti once; staying in view throws no more.

@@ -75,8 +75,11 @@ void ArrivalConfetti::update() {
     if (!p) return;
     Vec2 cam = rt().view().camera;
     Vec3 at = p->position();
-    // Half the button's size inside the edges: wholly in view, not merely touching it.
-    const float hw = View::kWidth / 2 - 0.6f, hh = View::kHeight / 2 - 0.6f;
+    // Wholly in view, not merely touching it: the button's picture at rest size inside the
+    // edges (its pulse may push it a little past them, as the scene's own tweens do).
+    Vec2 half{0.5f, 0.5f};
+    if (auto* s = p->get<Sprite>()) half = {s->size.x / 2, s->size.y / 2};
+    const float hw = View::kWidth / 2 - half.x + 0.01f, hh = View::kHeight / 2 - half.y + 0.01f;
     bool in = p->activeInHierarchy() && std::abs(at.x - cam.x) < hw && std::abs(at.y - cam.y) < hh;
     if (!seen_) {
         seen_ = true;
