@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "app/command_line.h"
+#include "app/frame_pacer.h"
 #include "app/game_app.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/sdl/sdl_platform.h"
@@ -41,7 +42,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (opt.help) {
-        std::printf("%s%s", usageText(), simConfigHelp());
+        std::printf("%s\n%s\n%s", usageText(), optionsHelp(), simConfigHelp());
         return 0;
     }
 
@@ -49,10 +50,19 @@ int main(int argc, char** argv) {
     so.headless = opt.headless;
     so.width = opt.width;
     so.height = opt.height;
-    so.fontPath = DUCKYARD_FONT;
+    so.fontPath = GameApp::defaultFont();
     SdlRenderer renderer(so);
     if (!renderer.ok()) {
         std::fprintf(stderr, "duckyard: cannot open a window: %s\n", renderer.error().c_str());
+        return 1;
+    }
+    // Without a display SDL falls back to drawing off screen: the game would run where
+    // nobody can see it.
+    if (const char* driver = SDL_GetCurrentVideoDriver();
+        !opt.headless && driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0)) {
+        std::fprintf(stderr,
+                     "duckyard: cannot open a window: no display (video driver \"%s\"); --headless runs without one\n",
+                     driver);
         return 1;
     }
     std::unique_ptr<Audio> audio;
@@ -78,6 +88,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "duckyard: %s\n", app.error().c_str());
         return 2;
     }
+    SDL_RendererInfo info{};
+    bool vsync = !opt.headless && SDL_GetRendererInfo(SDL_GetRenderer(renderer.window()), &info) == 0 &&
+                 (info.flags & SDL_RENDERER_PRESENTVSYNC);
 
     if (opt.headless) {
         double dt = 1.0 / opt.fps;
@@ -86,19 +99,31 @@ int main(int argc, char** argv) {
             if (!app.step(dt, {}, services.quitRequested())) break;
         }
     } else {
-        Uint64 last = SDL_GetPerformanceCounter();
+        auto seconds = [] {
+            return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
+        };
+        // Where the display does not pace the frames, the game does: a phone's battery and
+        // a desktop's core are not to be spent on frames nobody sees.
+        FramePacer pacer(vsync ? 0 : 60);
+        double last = seconds();
         for (;;) {
             InputFrame in;
             input.poll(in);
-            Uint64 now = SDL_GetPerformanceCounter();
-            double dt = static_cast<double>(now - last) / static_cast<double>(SDL_GetPerformanceFrequency());
+            double now = seconds();
+            double dt = now - last;
             last = now;
             if (dt > 0.1) dt = 0.1;  // a stalled window must not make the story jump
             if (!app.step(dt, std::move(in), services.quitRequested())) break;
             app.runtime().render();
+            if (double wait = pacer.waitAfterFrame(seconds()); wait > 0)
+                SDL_Delay(static_cast<Uint32>(wait * 1000));
         }
     }
     app.finish();
     SDL_Quit();
-    return 0;
+    if (!app.error().empty()) {
+        std::fprintf(stderr, "duckyard: %s\n", app.error().c_str());
+        return 2;
+    }
+    return app.writeFailed() ? 1 : 0;
 }

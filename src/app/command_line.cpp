@@ -48,6 +48,42 @@ const char* usageText() {
            "                [--ends replay|home,...] [--laps N]\n";
 }
 
+const char* optionsHelp() {
+    return "  --headless             no window and no audio device, a fixed frame time, still drawing\n"
+           "                         for --shot; ends after --seconds (60 unless given). Without\n"
+           "                         --autoplay, nobody closes the full-screen ads, so such a run\n"
+           "                         stands still at the first one (and ends after a minute of it)\n"
+           "  --scene N|NAME         start at a scene number (0 boot, 1 loading, 2 Scene 1, ...,\n"
+           "                         11 Scene 9, 12 main menu) or name (mainmenu, scene1, intro, ...)\n"
+           "  --seconds T            end after T seconds of game time\n"
+           "  --fps F                frames a second of a headless run (60)\n"
+           "  --seed S               seed of the random numbers; runs with the same seed and --ads\n"
+           "                         repeat exactly\n"
+           "  --offline              the device has no internet connection\n"
+           "  --script FILE          timed input in world units, one action a line: T tap NAME,\n"
+           "                         T grab NAME, T down X Y, T move X Y, T drag X Y SECONDS, T up,\n"
+           "                         T key back\n"
+           "  --autoplay             the story bot plays as a child would: taps what the hint arrows\n"
+           "                         show, drags what the guide arrow asks for, closes every ad and\n"
+           "                         answers the consent form\n"
+           "  --shot FILE@T          save a PNG T seconds into the run, by the run's own clock (it\n"
+           "                         can catch an ad on screen); may be given many times\n"
+           "  --dump FILE[@T]        write every object and GameManager as JSON at game time T, or\n"
+           "                         at exit; may be given many times\n"
+           "  --log FILE             write every diagnostic line as it comes:\n"
+           "                         <game seconds> <I|E> <text>\n"
+           "  --trace                add a log line for every step that runs and how it started\n"
+           "  --data DIR             the game's data folder (found beside the game otherwise)\n"
+           "  --size WxH             window size in pixels (1280x720)\n"
+           "  --ends replay|home,... the end buttons the story bot takes in turn at the story's end\n"
+           "                         (replay,home)\n"
+           "  --laps N               end the run when the story has reached its end buttons N times\n"
+           "  --help, -h             this text\n"
+           "A window that cannot be opened, or a --data folder without the scenes, ends the game at\n"
+           "once with a message; a shot or dump that cannot be written is an error line and a\n"
+           "non-zero exit.\n";
+}
+
 std::optional<std::string> parseCommandLine(const std::vector<std::string>& args, Options& o) {
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];

@@ -36,5 +36,6 @@ struct Options {
 // Parses the command line; on a mistake returns the message to print.
 std::optional<std::string> parseCommandLine(const std::vector<std::string>& args, Options& out);
 const char* usageText();
+const char* optionsHelp();  // every option but --ads, which the ad network explains
 
 }  // namespace dy

@@ -2,17 +2,28 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <optional>
 #include <fstream>
 #include <iostream>
 #include <unistd.h>
 
 #include "app/all_components.h"
 #include "app/dump.h"
+#include "app/install_paths.h"
 #include "runtime/sprite.h"
 
 namespace dy {
 
-std::string GameApp::defaultDataDir() { return DUCKYARD_DATA_DIR; }
+std::string GameApp::defaultDataDir() {
+    std::string found = findInstallPaths(executableDir(), DUCKYARD_DATA_DIR, DUCKYARD_FONT).dataDir;
+    return found.empty() ? DUCKYARD_DATA_DIR : found;
+}
+
+std::string GameApp::defaultFont() {
+    std::string found = findInstallPaths(executableDir(), DUCKYARD_DATA_DIR, DUCKYARD_FONT).font;
+    return found.empty() ? DUCKYARD_FONT : found;
+}
 
 namespace {
 
@@ -46,7 +57,8 @@ GameApp::GameApp(const Options& o, Platform p) : opt_(o) {
     rt_->log.addSink([this](const LogLine& l) {
         // The last scene's closing line: its end buttons are on their way.
         if (l.text == kLastSceneClosing) endButtonsComing_ = true;
-        if (logFile_) logFile_ << Log::format(l) << '\n';
+        // Line by line, so the log of a run that hangs or is killed shows how far it got.
+        if (logFile_) logFile_ << Log::format(l) << std::endl;
         if (l.level == LogLevel::error) std::cerr << Log::format(l) << '\n';
     });
     shotDone_.assign(o.shots.size(), false);
@@ -64,12 +76,60 @@ GameApp::~GameApp() {
     ads_.reset();
 }
 
+namespace {
+
+// Why a file cannot be written where it is asked for, or nothing when it can. Checked
+// before the run, so a long run does not end by losing what it was for.
+std::optional<std::string> unwritable(const std::string& file) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::path p(file);
+    fs::path dir = p.parent_path().empty() ? fs::path(".") : p.parent_path();
+    if (!fs::is_directory(dir, ec)) return "no folder " + dir.string();
+    if (fs::is_directory(p, ec)) return "it is a folder";
+    if (fs::exists(p, ec) ? access(file.c_str(), W_OK) != 0 : access(dir.c_str(), W_OK) != 0)
+        return "not allowed to write there";
+    return std::nullopt;
+}
+
+}  // namespace
+
+bool GameApp::checkData() {
+    namespace fs = std::filesystem;
+    const std::string& dir = rt_->dataDir();
+    std::error_code ec;
+    if (!fs::is_directory(fs::path(dir) / "scenes", ec)) {
+        error_ = "no scenes in " + dir + " (expected " + dir + "/scenes/*.json)";
+        return false;
+    }
+    // The game starts at one scene and falls back to the main menu; without both there is
+    // nothing to show.
+    std::optional<SceneEntry> first = firstScene_ >= 0 ? scenes_.byNumber(firstScene_) : scenes_.byName(opt_.scene);
+    for (const auto& e : {first, scenes_.byNumber(kMainMenu)}) {
+        if (!e || e->file.empty()) continue;
+        if (!fs::is_regular_file(rt_->dataPath(e->file), ec)) {
+            error_ = "no scene file " + rt_->dataPath(e->file) + " in " + dir;
+            return false;
+        }
+    }
+    return true;
+}
+
 bool GameApp::begin() {
     if (!error_.empty()) return false;
+    for (const auto* list : {&opt_.shots, &opt_.dumps})
+        for (const TimedFile& f : *list)
+            if (auto why = unwritable(f.file)) {
+                error_ = std::string(list == &opt_.shots ? "cannot write the shot " : "cannot write the dump ") + f.file +
+                         ": " + *why;
+                return false;
+            }
     if (opt_.scene.empty()) {
+        firstScene_ = kBootScreen;
         rt_->loadScene(kBootScreen);
     } else if (opt_.scene.find_first_not_of("0123456789") == std::string::npos) {
         int n = std::stoi(opt_.scene);
+        firstScene_ = n;
         if (!scenes_.byNumber(n)) {
             error_ = "no scene number " + opt_.scene;
             return false;
@@ -82,18 +142,39 @@ bool GameApp::begin() {
         }
         rt_->loadScene(opt_.scene);
     }
+    if (!checkData()) return false;
     rt_->loadNow();
+    if (!rt_->hasScene()) {
+        error_ = "cannot load the first scene or the main menu from " + rt_->dataDir();
+        return false;
+    }
     return true;
 }
 
 bool GameApp::writeDump(const std::string& file) {
     std::ofstream out(file);
-    if (!out) {
+    if (out) out << dumpState(*rt_).dump(1) << '\n';
+    if (!out || !out.flush()) {
         rt_->log.error("cannot write the dump " + file);
+        writeFailed_ = true;
         return false;
     }
-    out << dumpState(*rt_).dump(1) << '\n';
     return true;
+}
+
+// The renderer writes a shot when the frame ends; whether it did shows on the disk.
+void GameApp::takeShot(const std::string& file) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    auto before = fs::exists(file, ec) ? fs::last_write_time(file, ec) : fs::file_time_type::min();
+    Renderer* r = rt_->platform.renderer;
+    bool asked = r && r->screenshot(file);
+    if (asked) rt_->render();
+    bool written = asked && fs::exists(file, ec) && fs::file_size(file, ec) > 0 && fs::last_write_time(file, ec) != before;
+    if (!written) {
+        rt_->log.error("cannot write the shot " + file);
+        writeFailed_ = true;
+    }
 }
 
 // Shots go by the run's own clock, so one can catch a full-screen ad that holds the game
@@ -102,10 +183,7 @@ void GameApp::takeShots() {
     for (size_t i = 0; i < opt_.shots.size(); ++i) {
         if (shotDone_[i] || !opt_.shots[i].at || elapsed_ + 1e-9 < *opt_.shots[i].at) continue;
         shotDone_[i] = true;
-        if (Renderer* r = rt_->platform.renderer) {
-            r->screenshot(opt_.shots[i].file);
-            rt_->render();
-        }
+        takeShot(opt_.shots[i].file);
     }
 }
 
@@ -143,6 +221,10 @@ bool GameApp::step(double dt, InputFrame in, bool quitRequested) {
     script_.feed(*rt_, in);
     held_ = 0;
     rt_->frame(dt, in);
+    if (!rt_->hasScene()) {
+        error_ = "no scene could be loaded from " + rt_->dataDir() + "; the game cannot go on";
+        return false;
+    }
     takeShots();
     writeTimedDumps();
     countLaps();

@@ -28,19 +28,28 @@ public:
     double elapsed() const { return elapsed_; }
     Runtime& runtime() { return *rt_; }
     SimAdNetwork& ads() { return *ads_; }
+    // Why the game cannot start or go on; empty while all is well.
     const std::string& error() const { return error_; }
+    bool writeFailed() const { return writeFailed_; }  // a shot or dump could not be written
+    // The data folder and the font beside the binary, under its install prefix, or where
+    // the build put them.
     static std::string defaultDataDir();
+    static std::string defaultFont();
 
 private:
     void countLaps();
     void takeShots();
     void writeTimedDumps();
     bool writeDump(const std::string& file);
+    void takeShot(const std::string& file);
+    bool checkData();
     Options opt_;
     ComponentRegistry registry_;
     SceneList scenes_;
     std::unique_ptr<Runtime> rt_;
-    // The simulated ad network stands in for the SDKs; it must go before the runtime.
+    // The simulated ad network stands in for the SDKs. It is made after the runtime, whose
+    // game thread its callbacks are handed to, and goes after it: the ad manager, which goes
+    // with the runtime, may still hold its ads (see ~GameApp).
     std::unique_ptr<SimAdNetwork> ads_;
     std::ofstream logFile_;
     InputScript script_;
@@ -48,6 +57,8 @@ private:
     AdCloser closer_;
     std::vector<bool> shotDone_, dumpDone_;
     std::string error_;
+    bool writeFailed_ = false;
+    int firstScene_ = -1;
     double elapsed_ = 0;  // run time, including time the game stood still under an overlay
     double held_ = 0;     // run time the game has stood still without a break
     int lapsDone_ = 0;

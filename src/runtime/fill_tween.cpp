@@ -4,6 +4,7 @@
 
 #include "runtime.h"
 #include "sprite.h"
+#include "tween.h"
 
 namespace dy {
 
@@ -11,7 +12,7 @@ void FillTweens::start(ObjectHandle image, float from, float to, float seconds, 
                        std::string step) {
     if (GameObject* o = rt_.world.get(image))
         if (auto* img = o->get<UIImage>()) img->fillAmount = from;
-    fills_.push_back({image, from, to, std::max(0.0, double(seconds)), 0, e, owner, std::move(step), rt_.frameIndex()});
+    fills_.push_back({image, from, to, std::max(0.0, decimalValue(seconds)), 0, e, owner, std::move(step), rt_.frameIndex()});
 }
 
 void FillTweens::advance(double dt) {

@@ -180,17 +180,19 @@ GameObject* Runtime::hitTest(Vec2 screen, bool ui) const {
 void Runtime::handlePointer(const InputFrame& input) {
     updateView();
     for (const PointerEvent& e : input.pointer) {
-        if (e.inWorld) {
-            pointerWorld_ = {e.x, e.y};
-            pointerScreen_ = view_.worldToScreen(pointerWorld_);
-        } else {
-            pointerScreen_ = {e.x, e.y};
-            pointerWorld_ = view_.screenToWorld(pointerScreen_);
-        }
+        Vec2 screen = e.inWorld ? view_.worldToScreen({e.x, e.y}) : Vec2{e.x, e.y};
+        // The letterbox bars hide what the scenes park off screen; a finger there must not
+        // reach it. A press on a bar is ignored; a held finger that slides onto one is held
+        // at the picture's edge, and lifting it there ends a drag but is no tap.
+        bool onBar = !view_.inView(screen);
+        if (onBar && e.action == PointerAction::down) continue;
+        pointerScreen_ = onBar ? view_.clampToView(screen) : screen;
+        pointerWorld_ = onBar || !e.inWorld ? view_.screenToWorld(pointerScreen_) : Vec2{e.x, e.y};
         if (e.action == PointerAction::down) {
             pointerHeld_ = true;
             pointerObject_ = {};
             pointerOnUi_ = false;
+            pressed_.clear();
             if (GameObject* u = hitTest(pointerScreen_, true)) {
                 pointerObject_ = u->handle();
                 pointerOnUi_ = true;
@@ -198,7 +200,9 @@ void Runtime::handlePointer(const InputFrame& input) {
                 pointerObject_ = o->handle();
                 for (size_t k = 0; k < o->components().size(); ++k) {
                     Component* c = o->components()[k].get();
-                    if (!c->destroyed() && c->enabled) guard(*c, "pointer down", [c] { c->onPointerDown(); });
+                    if (c->destroyed() || !c->enabled) continue;
+                    pressed_.push_back(c->id());
+                    guard(*c, "pointer down", [c] { c->onPointerDown(); });
                 }
             }
         } else if (e.action == PointerAction::up && pointerHeld_) {
@@ -208,18 +212,20 @@ void Runtime::handlePointer(const InputFrame& input) {
             if (!o) continue;
             if (pointerOnUi_) {
                 auto* b = o->get<UIButton>();
-                if (b && b->interactable && hitTest(pointerScreen_, true) == o)
+                if (!onBar && b && b->interactable && hitTest(pointerScreen_, true) == o)
                     if (GameObject* t = world.find(b->target)) runStep(t->handle(), b->step, StepCause::tap);
                 continue;
             }
             for (size_t k = 0; k < o->components().size(); ++k) {
                 Component* c = o->components()[k].get();
-                if (!c->destroyed() && c->enabled) guard(*c, "pointer up", [c] { c->onPointerUp(); });
+                if (!c->destroyed() && c->enabled && wasPressed(*c)) guard(*c, "pointer up", [c] { c->onPointerUp(); });
             }
+            pressed_.clear();
             // A tap is a release over the same armed target the finger went down on.
             auto* tb = o->get<TapButton>();
             auto* col = o->get<BoxCollider>();
-            if (tb && tb->enabled && col && col->enabled && o->activeInHierarchy() && hitTest(pointerScreen_, false) == o) {
+            if (!onBar && tb && tb->enabled && col && col->enabled && o->activeInHierarchy() &&
+                hitTest(pointerScreen_, false) == o) {
                 if (GameObject* t = world.find(tb->target)) runStep(t->handle(), tb->step, StepCause::tap);
                 else log.error("tap on \"" + o->name() + "\": no object \"" + tb->target + "\"");
             }
@@ -229,10 +235,18 @@ void Runtime::handlePointer(const InputFrame& input) {
         if (GameObject* o = world.get(pointerObject_)) {
             for (size_t k = 0; k < o->components().size(); ++k) {
                 Component* c = o->components()[k].get();
-                if (!c->destroyed() && c->enabled) guard(*c, "pointer drag", [c] { c->onPointerDrag(); });
+                if (!c->destroyed() && c->enabled && wasPressed(*c))
+                    guard(*c, "pointer drag", [c] { c->onPointerDrag(); });
             }
         }
     }
+}
+
+// A component added to an object while the finger is already on it (a tool sliding in
+// under a waiting finger) missed the press: it must not be dragged without its grab, so it
+// waits for the next press.
+bool Runtime::wasPressed(const Component& c) const {
+    return std::find(pressed_.begin(), pressed_.end(), c.id()) != pressed_.end();
 }
 
 // --- steps --------------------------------------------------------------------------------
@@ -310,17 +324,20 @@ void Runtime::doLoad() {
     physics.reset();
     pointerHeld_ = false;
     pointerObject_ = {};
+    pressed_.clear();
     camera_ = {};
 
+    hasScene_ = false;
     int fallback = scenes_.fallbackScene();
     if (!e || e->file.empty()) {
         log.error(asked + " is not built yet; going to the main menu");
         e = scenes_.byNumber(fallback);
         if (!e || e->file.empty()) return;
     }
-    if (!buildScene(*e) && e->number != fallback) {
+    hasScene_ = buildScene(*e);
+    if (!hasScene_ && e->number != fallback) {
         log.error("going to the main menu instead");
-        if (auto f = scenes_.byNumber(fallback); f && !f->file.empty()) buildScene(*f);
+        if (auto f = scenes_.byNumber(fallback); f && !f->file.empty()) hasScene_ = buildScene(*f);
     }
 }
 

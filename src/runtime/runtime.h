@@ -65,6 +65,9 @@ public:
     int sceneNumber() const { return sceneNumber_; }
     const std::string& sceneName() const { return sceneName_; }
     void loadNow();  // runs a requested load at once (start-up, tests)
+    // False once a load could build neither the scene asked for nor the main menu: the
+    // game has nothing left to show.
+    bool hasScene() const { return hasScene_; }
 
     // Steps.
     void runStep(ObjectHandle controllerObject, std::string_view step, StepCause cause);
@@ -131,12 +134,15 @@ private:
     std::optional<int> pendingNumber_;
     std::optional<std::string> pendingName_;
     int sceneNumber_ = -1;
+    bool hasScene_ = true;
     std::string sceneName_;
     View view_;
     ObjectHandle camera_;
     Vec2 pointerWorld_, pointerScreen_;
     bool pointerHeld_ = false, backReleased_ = false;
     ObjectHandle pointerObject_;
+    std::vector<uint64_t> pressed_;  // components that took the current press
+    bool wasPressed(const Component& c) const;
     bool pointerOnUi_ = false;
     std::unordered_map<std::string, ParticlePreset, StringHash, std::equal_to<>> presets_;
     std::vector<Component*> updateList_;

@@ -1,6 +1,7 @@
 #include "tween.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 #include "runtime.h"
@@ -9,6 +10,18 @@ namespace dy {
 
 namespace {
 constexpr double kEps = 1e-9;
+}
+
+// The scenes write their times as decimals (0.15 s), which a float holds only nearly:
+// 0.15f lies 6e-9 above 0.15, and nine frames at 60 fps would fall just short of it and
+// the move would end a frame late. Timing goes by the decimal the float stands for.
+double decimalValue(float v) {
+    if (v == std::trunc(v)) return v;  // whole numbers (0, 1, 2 s) are exact already
+    char buf[32];
+    auto r = std::to_chars(buf, buf + sizeof buf, v);
+    double d = static_cast<double>(v);
+    std::from_chars(buf, r.ptr, d);
+    return d;
 }
 
 float normalizeAngle(float a) {
@@ -61,7 +74,7 @@ void TweenEngine::start(const TweenRequest& r) {
     }
     Tween t;
     t.req = r;
-    t.delayLeft = r.delay;
+    t.delayLeft = decimalValue(r.delay);
     t.bornFrame = rt_.frameIndex();
     tweens_.push_back(std::move(t));
     if (r.delay <= 0) begin(tweens_.size() - 1, 0);
@@ -101,10 +114,11 @@ bool TweenEngine::begin(size_t i, double leftover) {
         if (t.req.z) t.to.z = foldAngle(t.to.z, t.from.z);
     }
     if (t.req.speed) {
-        float dist = (t.to - t.from).length();
-        t.duration = *t.req.speed > 0 ? dist / *t.req.speed : 0.0;
+        double dist = decimalValue((t.to - t.from).length());
+        double speed = decimalValue(*t.req.speed);
+        t.duration = speed > 0 ? dist / speed : 0.0;
     } else {
-        t.duration = std::max(0.f, t.req.time);
+        t.duration = std::max(0.0, decimalValue(t.req.time));
     }
     return true;
 }
@@ -166,7 +180,7 @@ void TweenEngine::advance(double dt) {
         // The delay is waited again before every further run.
         if (t->req.delay > 0) {
             t->phase = Phase::waiting;
-            t->delayLeft = t->req.delay - over;
+            t->delayLeft = decimalValue(t->req.delay) - over;
         } else {
             t->elapsed = t->duration > 0 ? std::fmod(over, t->duration) : 0;
         }

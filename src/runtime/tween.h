@@ -80,5 +80,7 @@ private:
 // in [0, 360): -1080 from rest is two full turns clockwise, 10 from 350 is +20.
 float foldAngle(float target, float start);
 float normalizeAngle(float a);  // into [0, 360)
+// The decimal a float time or speed was written as (0.15f -> 0.15), shortest round trip.
+double decimalValue(float s);
 
 }  // namespace dy

@@ -23,6 +23,9 @@ struct View {
         Vec2 c = ui ? Vec2{} : camera;
         return {vpX + (p.x - c.x + kWidth / 2) * pxPerUnit(), vpY + (kHeight / 2 - (p.y - c.y)) * pxPerUnit()};
     }
+    // Whether a screen point lies on the picture rather than on a letterbox bar.
+    bool inView(Vec2 s) const { return s.x >= vpX && s.x <= vpX + vpW && s.y >= vpY && s.y <= vpY + vpH; }
+    Vec2 clampToView(Vec2 s) const { return {std::clamp(s.x, vpX, vpX + vpW), std::clamp(s.y, vpY, vpY + vpH)}; }
     Vec2 screenToWorld(Vec2 s, bool ui = false) const {
         Vec2 c = ui ? Vec2{} : camera;
         return {(s.x - vpX) / pxPerUnit() - kWidth / 2 + c.x, kHeight / 2 - (s.y - vpY) / pxPerUnit() + c.y};

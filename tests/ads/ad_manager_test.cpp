@@ -95,6 +95,7 @@ struct UnitCase {
     bool testAds;
     const char *interstitial, *banner1, *banner2, *bigBanner, *rewarded, *appOpen;
 };
+void PrintTo(const UnitCase& c, std::ostream* os) { *os << c.name; }
 
 class AdUnits : public AdManager, public ::testing::WithParamInterface<UnitCase> {};
 
@@ -156,6 +157,7 @@ struct ConsentCase {
     Lines lines;
     std::string popup;
 };
+void PrintTo(const ConsentCase& c, std::ostream* os) { *os << c.name; }
 
 class Consent : public AdManager, public ::testing::WithParamInterface<ConsentCase> {};
 
@@ -341,6 +343,7 @@ struct InterstitialCase {
     Lines secondCalls;
     size_t primaryLoadsPending;
 };
+void PrintTo(const InterstitialCase& c, std::ostream* os) { *os << c.name; }
 
 class Interstitial : public AdManager, public ::testing::WithParamInterface<InterstitialCase> {};
 
@@ -465,6 +468,7 @@ struct RewardedCase {
     Lines lines;  // from the show request on
     int successes, failures;
 };
+void PrintTo(const RewardedCase& c, std::ostream* os) { *os << c.name; }
 
 class Rewarded : public AdManager, public ::testing::WithParamInterface<RewardedCase> {};
 
@@ -590,6 +594,7 @@ struct ForegroundCase {
     bool adLoaded;
     int shows;
 };
+void PrintTo(const ForegroundCase& c, std::ostream* os) { *os << c.name; }
 
 class Foreground : public AdManager, public ::testing::WithParamInterface<ForegroundCase> {};
 

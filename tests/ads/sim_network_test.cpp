@@ -111,6 +111,7 @@ struct FormCase {
     size_t button;
     bool starts;
 };
+void PrintTo(const FormCase& c, std::ostream* os) { *os << c.name; }
 
 class SimConsentForm : public SimNetwork, public ::testing::WithParamInterface<FormCase> {};
 
@@ -171,6 +172,7 @@ struct LoadFaultCase {
     bool online;
     const char* error;
 };
+void PrintTo(const LoadFaultCase& c, std::ostream* os) { *os << c.name; }
 
 class SimLoadFaults : public SimNetwork, public ::testing::WithParamInterface<LoadFaultCase> {};
 

@@ -178,16 +178,16 @@ TEST_F(InputScriptFeed, DownMoveUpDriveThePointerInWorldUnits) {
 
 TEST_F(InputScriptFeed, GrabHoldsAndDragGlidesTheFingerToItsPointInItsTime) {
     InputScript s;
-    ASSERT_EQ(s.parse("0.1 grab duck1\n0.2 drag 6 -1 0.5\n1 up\n", "s.txt"), std::nullopt);
+    ASSERT_EQ(s.parse("0.1 grab duck1\n0.2 drag 4.5 -1 0.5\n1 up\n", "s.txt"), std::nullopt);
     play(s, 0.15);
     EXPECT_TRUE(rt.pointerHeld());
     EXPECT_NEAR(rt.pointerWorld().x, 3, 1e-5);  // on the collider, off the object's origin
     play(s, 0.45);
     EXPECT_TRUE(rt.pointerHeld());
     // Half way through the glide, half way along it.
-    EXPECT_NEAR(rt.pointerWorld().x, 4.5f, 3.0 / 0.5 / 60 + 1e-4);
+    EXPECT_NEAR(rt.pointerWorld().x, 3.75f, 1.5 / 0.5 / 60 + 1e-4);
     play(s, 0.72);
-    EXPECT_NEAR(rt.pointerWorld().x, 6, 1e-4);
+    EXPECT_NEAR(rt.pointerWorld().x, 4.5f, 1e-4);
     EXPECT_NEAR(rt.pointerWorld().y, -1, 1e-4);
     play(s, 1.1);
     EXPECT_FALSE(rt.pointerHeld());

@@ -314,16 +314,16 @@ INSTANTIATE_TEST_SUITE_P(Reach, Placement,
 TEST_F(DragMechanics, TheFifthIncubatorEggLiftsTheLidOnceAndStartsTheCountAgain) {
     for (int i = 1; i <= 5; ++i) {
         std::string n = "egg" + std::to_string(i);
-        sprite(n + "a", {float(i), 2, 0}, 5)->get<Sprite>()->setAlpha(0);
-        piece(n, {float(i), -2, 0})->add<s8_Drag1>();
+        sprite(n + "a", {float(i - 1), 2, 0}, 5)->get<Sprite>()->setAlpha(0);
+        piece(n, {float(i - 1), -2, 0})->add<s8_Drag1>();
     }
     s8_Drag1::count = 3;  // a count left from an earlier visit is reset when they start
     frame();
     EXPECT_EQ(s8_Drag1::count, 0);
     for (int i = 1; i <= 5; ++i) {
-        down(float(i), -2);
-        moveTo(float(i), 2);
-        up(float(i), 2);
+        down(float(i - 1), -2);
+        moveTo(float(i - 1), 2);
+        up(float(i - 1), 2);
         EXPECT_EQ(s8_Drag1::count, i % 5);
     }
     EXPECT_EQ(recorder("scene8").runs, std::vector<std::string>{"LidUp"});
@@ -369,10 +369,10 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.member); });
 
 TEST_F(DragMechanics, TheFifthChickInTheBasketSendsTheBasketOff) {
-    for (int i = 1; i <= 5; ++i) piece("chick" + std::to_string(i), {float(i), 2, 0})->add<s8_Drag2>();
+    for (int i = 1; i <= 5; ++i) piece("chick" + std::to_string(i), {float(i - 1), 2, 0})->add<s8_Drag2>();
     frame();
     for (int i = 1; i <= 5; ++i) {
-        down(float(i), 2);
+        down(float(i - 1), 2);
         moveTo(-3, -1);
         EXPECT_EQ(countOf("Chick " + std::to_string(i) + " debug"), 1u);
         EXPECT_TRUE(bursting("Hit" + std::to_string(i)));

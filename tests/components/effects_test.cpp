@@ -274,19 +274,19 @@ TEST_F(CrackInProgress, AParticleAlreadyPlayingIsLeftAlone) {
 // --- Turning by the finger --------------------------------------------------------------------
 
 TEST_F(Effects, RotateAxixKeepsTheAngleItHadToTheFinger) {
-    GameObject* wheel = sprite("wheel", {4.8f, 0, 0}, 5);  // at the camera's centre
+    GameObject* wheel = sprite("wheel", {0, 0, 0}, 5);  // at the centre of the view
     wheel->add<BoxCollider>()->size = {3, 3, 1};
     wheel->localEuler.z = 30;
     wheel->add<RotateAxix>();
     frame();
-    down(5.8f, 0);  // finger to the right of the centre: 0 degrees
+    down(1, 0);  // finger to the right of the centre: 0 degrees
     EXPECT_EQ(countOf("123"), 1u);
     EXPECT_NEAR(wheel->get<RotateAxix>()->baseAngle, -30, 1e-3);
-    moveTo(4.8f, 1);  // finger above: 90 degrees
+    moveTo(0, 1);  // finger above: 90 degrees
     EXPECT_NEAR(wheel->localEuler.z, 120, 1e-3);
-    moveTo(3.8f, 0);  // to the left: 180 degrees
+    moveTo(-1, 0);  // to the left: 180 degrees
     EXPECT_NEAR(std::remainder(wheel->localEuler.z - 210, 360.f), 0, 1e-3);
-    up(3.8f, 0);
+    up(-1, 0);
 }
 
 }  // namespace

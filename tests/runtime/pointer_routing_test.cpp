@@ -270,5 +270,124 @@ TEST_F(PointerRouting, ScreenSpaceButtonIsAboveTheWorld) {
     EXPECT_EQ(std::count(taps->runs.begin(), taps->runs.end(), "Ui"), 0);
 }
 
+// --- a component added while the finger is down ----------------------------------------
+
+TEST_F(PointerRouting, ComponentAddedDuringAPressWaitsForTheNextPress) {
+    // A tool slides in under a finger that is already down on it; only then is it made
+    // draggable. It must neither follow that finger nor take its release.
+    GameObject* tool = target("shower", {0, 0, 0}, "Duck");
+    tool->get<TapButton>()->enabled = false;
+    frameWith(PointerAction::down, 0, 0);
+    auto* f = tool->add<Finger>();
+    for (int i = 0; i < 3; ++i) frameWith(PointerAction::move, 0.1f * static_cast<float>(i), 0);
+    frameWith(PointerAction::up, 0.2f, 0);
+    EXPECT_EQ(f->downs + f->drags + f->ups, 0);
+
+    frameWith(PointerAction::down, 0, 0);
+    frameWith(PointerAction::move, 0.1f, 0);
+    frameWith(PointerAction::up, 0.1f, 0);
+    EXPECT_EQ(f->downs, 1);
+    EXPECT_GE(f->drags, 1);
+    EXPECT_EQ(f->ups, 1);
+}
+
+// --- letterbox bars ---------------------------------------------------------------------------
+
+// A screen that is not 16:9: the world view sits between bars that hide what is parked.
+class Sized : public NullRenderer {
+public:
+    Sized(int w, int h) : w_(w), h_(h) {}
+    int width() const override { return w_; }
+    int height() const override { return h_; }
+
+private:
+    int w_, h_;
+};
+
+struct BarCase {
+    const char* name;
+    int w, h;      // screen pixels
+    Vec3 at;       // the target's place in the world
+    Vec2 tapAt;    // in world units
+    bool runs;
+};
+
+void PrintTo(const BarCase& c, std::ostream* os) { *os << c.name; }
+
+class Letterboxed : public ::testing::Test {
+protected:
+    explicit Letterboxed(int w = 1024, int h = 768)
+        : screen(w, h), rt(Platform{&screen, nullptr, nullptr, &svc}, DUCKYARD_DATA_DIR, reg, scenes, 1) {
+        taps = rt.world.create("scene")->add<Taps>();
+    }
+    void frameWith(PointerAction a, float x, float y, bool inWorld = true) {
+        InputFrame in;
+        in.pointer.push_back({a, x, y, inWorld});
+        rt.frame(kDt, in);
+    }
+    GameObject* target(Vec3 at) {
+        GameObject* o = rt.world.create("next");
+        o->localPosition = at;
+        o->add<Sprite>();
+        auto* tb = o->add<TapButton>();
+        tb->target = "scene";
+        tb->step = "Duck";
+        o->add<BoxCollider>();
+        return o;
+    }
+    Sized screen;
+    ComponentRegistry reg;
+    NoScenes scenes;
+    NullServices svc;
+    Runtime rt;
+    Taps* taps = nullptr;
+};
+
+class PointerLetterbox : public Letterboxed, public ::testing::WithParamInterface<BarCase> {
+protected:
+    PointerLetterbox() : Letterboxed(GetParam().w, GetParam().h) {}
+};
+
+TEST_P(PointerLetterbox, OnlyAPressOnThePictureReachesTheWorld) {
+    const BarCase& c = GetParam();
+    target(c.at);
+    frameWith(PointerAction::down, c.tapAt.x, c.tapAt.y);
+    frameWith(PointerAction::up, c.tapAt.x, c.tapAt.y);
+    EXPECT_EQ(taps->runs, c.runs ? std::vector<std::string>{"Duck"} : std::vector<std::string>{});
+}
+
+// The view is 9.6 x 5.4 units around the camera at the origin: x within 4.8, y within 2.7.
+INSTANTIATE_TEST_SUITE_P(
+    Screens, PointerLetterbox,
+    ::testing::Values(BarCase{"FourByThreeParkedBelowInTheBottomBar", 1024, 768, {0, -3.4f, 0}, {0, -3.4f}, false},
+                      BarCase{"FourByThreeOnThePicture", 1024, 768, {0, -2.2f, 0}, {0, -2.2f}, true},
+                      BarCase{"FourByThreeHalfInViewTappedOnThePicture", 1024, 768, {0, -2.9f, 0}, {0, -2.6f}, true},
+                      BarCase{"FourByThreeHalfInViewTappedOnTheBar", 1024, 768, {0, -2.9f, 0}, {0, -3.1f}, false},
+                      BarCase{"WideParkedRightInTheSideBar", 2400, 1080, {5.4f, 0, 0}, {5.4f, 0}, false},
+                      BarCase{"WideOnThePicture", 2400, 1080, {4.2f, 0, 0}, {4.2f, 0}, true},
+                      BarCase{"SixteenByNineHasNoBars", 1280, 720, {4.5f, -2.5f, 0}, {4.5f, -2.5f}, true}),
+    [](const ::testing::TestParamInfo<BarCase>& i) { return std::string(i.param.name); });
+
+TEST_F(Letterboxed, ScreenPixelsOnABarAreIgnoredLikeWorldPoints) {
+    target({0, -3.4f, 0});
+    // 1024 x 768: the picture is 1024 x 576 from y 96; the bottom bar starts at 672.
+    frameWith(PointerAction::down, 512, 740, false);
+    frameWith(PointerAction::up, 512, 740, false);
+    EXPECT_TRUE(taps->runs.empty());
+    EXPECT_FALSE(rt.pointerHeld());
+}
+
+TEST_F(Letterboxed, AFingerSlidOntoABarIsHeldAtTheEdgeAndItsReleaseIsNoTap) {
+    GameObject* o = target({0, -2.9f, 0});
+    auto* f = o->add<Finger>();
+    frameWith(PointerAction::down, 0, -2.6f);
+    frameWith(PointerAction::move, 0, -3.3f);
+    EXPECT_NEAR(rt.pointerWorld().y, -2.7f, 1e-4f);
+    EXPECT_GE(f->drags, 1);
+    frameWith(PointerAction::up, 0, -3.1f);
+    EXPECT_EQ(f->ups, 1);  // a drag still ends
+    EXPECT_TRUE(taps->runs.empty());
+}
+
 }  // namespace
 }  // namespace dy

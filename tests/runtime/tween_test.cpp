@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -256,19 +257,24 @@ TEST(RuntimeTweenFold, FoldsOnceTowardsTheShortSide) {
 
 // --- conflicts --------------------------------------------------------------------------------
 
-class RuntimeTweenRepeat : public RuntimeTween, public ::testing::WithParamInterface<Ease> {};
+struct Curve {
+    Ease ease;
+};
+void PrintTo(const Curve& c, std::ostream* os) { *os << easeName(c.ease); }
+
+class RuntimeTweenRepeat : public RuntimeTween, public ::testing::WithParamInterface<Curve> {};
 
 TEST_P(RuntimeTweenRepeat, SameRequestInEveryFrameKeepsOneTweenAtAnEvenPace) {
     o->localPosition = {0, 1, 0};
     auto* rep = rt.world.create("menu")->add<Repeater>();
-    rep->curve = GetParam();
+    rep->curve = GetParam().ease;
     rt.frame(kDt, {});  // starts the repeater
     rt.frame(kDt, {});  // its first request
     double t0 = rep->firstRequest;
     ASSERT_GT(t0, 0);
     for (double t : {0.5, 1.0, 1.5, 2.0, 2.5, 2.9}) {
         runUntil(t0 + t);
-        EXPECT_NEAR(o->position().x, 3 * ease(GetParam(), static_cast<float>((rt.time() - t0) / 3)), 1e-3)
+        EXPECT_NEAR(o->position().x, 3 * ease(GetParam().ease, static_cast<float>((rt.time() - t0) / 3)), 1e-3)
             << "at " << t << " s";
     }
     runUntil(t0 + 4);
@@ -278,7 +284,8 @@ TEST_P(RuntimeTweenRepeat, SameRequestInEveryFrameKeepsOneTweenAtAnEvenPace) {
     EXPECT_FLOAT_EQ(o->position().x, 3);
 }
 
-INSTANTIATE_TEST_SUITE_P(Eases, RuntimeTweenRepeat, ::testing::Values(Ease::linear, Ease::easeInOutQuad));
+INSTANTIATE_TEST_SUITE_P(Eases, RuntimeTweenRepeat, ::testing::Values(Curve{Ease::linear}, Curve{Ease::easeInOutQuad}),
+                         [](const ::testing::TestParamInfo<Curve>& i) { return std::string(easeName(i.param.ease)); });
 
 struct ReplaceCase {
     const char* name;
@@ -381,6 +388,81 @@ TEST_F(RuntimeTween, ATweenRequestedInAFrameFirstMovesInTheNextFrame) {
     EXPECT_NEAR(rec->timeOf("Done"), t + 1, 1e-6);
 }
 
+// --- the frame a tween ends in -------------------------------------------------------------
+
+// The times the scenes write, in milliseconds, so the frame a run must end in can be worked
+// out in whole numbers: the first frame at or past the time, counted from the request.
+constexpr int kSceneTimesMs[] = {75, 100, 120, 150, 200, 300, 500, 600, 700, 1000, 1500, 1700, 2000, 2500, 3000, 4000, 5000, 8000};
+constexpr int kFrameRates[] = {30, 60, 120};
+
+long framesToReach(long ms, int fps) { return (ms * fps + 999) / 1000; }
+
+struct FrameEndCase {
+    int ms;
+    int fps;
+};
+void PrintTo(const FrameEndCase& c, std::ostream* os) { *os << c.ms << " ms at " << c.fps << " fps"; }
+
+class RuntimeTweenFrameEnd : public RuntimeTween, public ::testing::WithParamInterface<FrameEndCase> {
+protected:
+    // Frames from now until `done` holds, at the case's frame rate; -1 if never within reason.
+    long framesUntil(const std::function<bool()>& done) {
+        double dt = 1.0 / GetParam().fps;
+        for (long n = 1; n <= 20 * GetParam().fps; ++n) {
+            rt.frame(dt, {});
+            if (done()) return n;
+        }
+        return -1;
+    }
+    static float seconds(long ms) { return static_cast<float>(ms) / 1000.f; }
+};
+
+TEST_P(RuntimeTweenFrameEnd, TimedMoveEndsInTheFirstFrameAtItsTime) {
+    const auto [ms, fps] = GetParam();
+    TweenRequest r = request(o, TweenKind::move);
+    r.x = 2, r.time = seconds(ms), r.completion = "Done";
+    rt.tweens.start(r);
+    EXPECT_EQ(framesUntil([&] { return rec->count("Done") == 1; }), framesToReach(ms, fps));
+    EXPECT_EQ(o->position().x, 2);
+}
+
+TEST_P(RuntimeTweenFrameEnd, DelayAndRunTogetherEndInTheFirstFrameAtTheirSum) {
+    const auto [ms, fps] = GetParam();
+    TweenRequest r = request(o, TweenKind::scale);
+    r.x = 2, r.time = seconds(ms), r.delay = 0.1f, r.completion = "Done";
+    rt.tweens.start(r);
+    EXPECT_EQ(framesUntil([&] { return rec->count("Done") == 1; }), framesToReach(ms + 100, fps));
+}
+
+TEST_P(RuntimeTweenFrameEnd, MoveAtASpeedEndsWhenItHasCoveredItsWay) {
+    // Way and speed chosen so the run lasts exactly the case's time: 0.9 units a second.
+    const auto [ms, fps] = GetParam();
+    TweenRequest r = request(o, TweenKind::move);
+    r.x = static_cast<float>(0.9 * ms / 1000), r.speed = 0.9f, r.completion = "Done";
+    rt.tweens.start(r);
+    EXPECT_EQ(framesUntil([&] { return rec->count("Done") == 1; }), framesToReach(ms, fps));
+}
+
+TEST_P(RuntimeTweenFrameEnd, FillEndsInTheFirstFrameAtItsTime) {
+    const auto [ms, fps] = GetParam();
+    GameObject* bar = rt.world.create("fillBar");
+    bar->add<UIImage>();
+    rt.fills.start(bar->handle(), 0, 1, seconds(ms), Ease::linear, handleOf(*rec), "Done");
+    EXPECT_EQ(framesUntil([&] { return rec->count("Done") == 1; }), framesToReach(ms, fps));
+}
+
+std::vector<FrameEndCase> sceneTimesAtEveryRate() {
+    std::vector<FrameEndCase> v;
+    for (int fps : kFrameRates)
+        for (int ms : kSceneTimesMs) v.push_back({ms, fps});
+    return v;
+}
+
+INSTANTIATE_TEST_SUITE_P(SceneTimes, RuntimeTweenFrameEnd, ::testing::ValuesIn(sceneTimesAtEveryRate()),
+                         [](const ::testing::TestParamInfo<FrameEndCase>& i) {
+                             return std::to_string(i.param.ms) + "msAt" + std::to_string(i.param.fps) + "fps";
+                         });
+
 // --- pause, resume, stop ----------------------------------------------------------------------
 
 struct PauseCase {
@@ -439,6 +521,7 @@ TEST_F(RuntimeTween, StopDiscardsWithoutCompletionAndTheSameRequestThenStartsAfr
 }
 
 enum class Op { pause, stop };
+void PrintTo(Op op, std::ostream* os) { *os << (op == Op::pause ? "pause" : "stop"); }
 
 class RuntimeTweenChildren : public RuntimeTween, public ::testing::WithParamInterface<Op> {};
 
@@ -649,6 +732,7 @@ struct FillGone {
     void (*remove)(Runtime& rt, GameObject& bar, GameObject& ctl, Recorder& rec);
     bool stillFills;  // the image goes on filling to the end
 };
+void PrintTo(const FillGone& c, std::ostream* os) { *os << c.name; }
 
 class RuntimeFillGone : public RuntimeTween, public ::testing::WithParamInterface<FillGone> {};
 

@@ -251,12 +251,13 @@ INSTANTIATE_TEST_SUITE_P(
                         w.destroy(*a);
                         return 1;
                     }},
-        // Enough at once that the list asked for grows while it is walked.
+        // Enough at once that the list asked for grows while it is walked. (Names are
+        // appended: GCC 12 mis-warns about a literal + std::to_string in release.)
         ReentryCase{"ManyComponentsEachAskForAnother",
                     [](World& w, int& gone) {
                         for (int i = 0; i < 40; ++i) {
-                            ObjectHandle b = marked(w, "b" + std::to_string(i), gone)->handle();
-                            GameObject* a = w.create("a" + std::to_string(i));
+                            ObjectHandle b = marked(w, std::string("b").append(std::to_string(i)), gone)->handle();
+                            GameObject* a = w.create(std::string("a").append(std::to_string(i)));
                             auto* g = a->add<OnGoing>();
                             g->then = [&w, b](GameObject&) { w.get(b)->destroy<Marker>(); };
                             a->destroy(g);
@@ -276,7 +277,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReentryCase{"AChainOfObjectsEachAskingForTheNext", [](World& w, int& gone) {
                         ObjectHandle next{};
                         for (int i = 0; i < 30; ++i) {
-                            GameObject* o = marked(w, "link" + std::to_string(i), gone);
+                            GameObject* o = marked(w, std::string("link").append(std::to_string(i)), gone);
                             o->add<OnGoing>()->then = [&w, next](GameObject&) {
                                 if (GameObject* n = w.get(next)) w.destroy(*n);
                             };

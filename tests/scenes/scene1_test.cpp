@@ -142,6 +142,18 @@ TEST_F(Scene1, TheStickTappedTwiceQuicklyRunsOnce) {
     EXPECT_EQ(h.countOf("step scene1.Rotate"), 1u);
 }
 
+TEST_F(Scene1, ATapOnTheBarBelowAFourByThreePictureNeverReachesTheParkedNextButton) {
+    h.renderer.w = 1024, h.renderer.h = 768;
+    h.runUntil(t0 + 30);
+    h.down(12.55f, -3.5f);  // under the picture, where "next" waits to bounce in
+    h.frame();
+    h.up(12.55f, -3.5f);
+    h.frame();
+    h.run(0.5);
+    EXPECT_FALSE(ran("play"));
+    EXPECT_EQ(h.rt().sceneNumber(), kScene1);
+}
+
 TEST(Scene1Replay, EnteringTwiceGivesTheSameStartAndDropsPendingSteps) {
     Harness h;
     h.load(kScene1);

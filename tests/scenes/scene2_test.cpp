@@ -2,6 +2,7 @@
 // its next button as a child would.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 #include "components/drag/drag_members.h"
@@ -185,6 +186,67 @@ TEST_F(Scene2, AFinishedStageLeavesTheToolWhereTheFingerIsUntilItsOutStep) {
     h.up(0, 0);
     h.run(1.1);
     EXPECT_NEAR(h.obj("shower").position().x, 12.836f, 1e-3);
+}
+
+TEST_F(Scene2, LettingGoInTheFrameTheStagePassesLeavesOnlyTheNextToolsArrow) {
+    waitFor("addDrag1");
+    h.run(0.2);
+    Vec2 grab = grabPoint(h.obj("shower"));
+    h.down(grab.x, grab.y);
+    h.frame();
+    // The last drop fills in the very physics step before the finger lifts: the release and
+    // the stage's pass fall in one frame.
+    for (const std::string& s : spritesOf(1)) h.obj(s).get<Sprite>()->color.a = s[0] == 'w' ? 1.f : 0.f;
+    h.up(grab.x, grab.y);
+    h.frame();
+    waitFor("addDarg2");
+    h.frame();
+    for (const char* a : {"Arrow", "Arrow1", "Arrow3"}) EXPECT_EQ(h.alpha(a), 0.f) << a;
+    EXPECT_EQ(h.alpha("Arrow2"), 1.f);
+}
+
+TEST_F(Scene2, AFingerAlreadyOnTheShowerAsItSlidesInMustLiftBeforeItWorks) {
+    auto clicks = [&] {
+        return std::count_if(h.audio.played.begin(), h.audio.played.end(),
+                             [](const std::string& p) { return p.find("click") != std::string::npos; });
+    };
+    waitFor("ShowerIn1");
+    h.run(0.95);
+    Vec2 p = grabPoint(h.obj("shower"));
+    h.down(p.x, p.y);  // the child holds the shower before it is hers to take
+    h.frame();
+    waitFor("addDrag1");
+    auto before = clicks();
+    h.move(p.x - 2, p.y);
+    h.run(0.5);
+    EXPECT_NEAR(h.obj("shower").position().x, 2.836f, 1e-4) << "it followed a finger that never grabbed it";
+    EXPECT_EQ(clicks(), before);
+    EXPECT_EQ(h.alpha("Arrow1"), 1.f);
+    h.up(p.x - 2, p.y);
+    h.frame();
+    // A fresh press takes it, with its click.
+    Vec2 q = grabPoint(h.obj("shower"));
+    h.down(q.x, q.y);
+    h.frame();
+    EXPECT_EQ(clicks(), before + 1);
+    h.move(q.x - 1, q.y);
+    h.frame();
+    EXPECT_NEAR(h.obj("shower").position().x, 2.836f - 1, 1e-3);
+}
+
+TEST_F(Scene2, TheDryerDriesNothingUntilItIsInTheHand) {
+    for (const char* arrive : {"addDrag1", "addDarg2", "addDrag3"}) {
+        waitFor(arrive);
+        h.run(0.2);
+        ASSERT_GE(scrub(arrive == std::string("addDarg2") ? "soap" : "shower", 1), 0) << arrive;
+    }
+    // It slides in and waits beside the duck, overlapping its drops, but nobody holds it.
+    waitFor("addDrag4");
+    h.run(3);
+    for (int i = 1; i <= 6; ++i) EXPECT_GE(h.alpha(numbered("w", i)), 1.f) << numbered("w", i);
+    EXPECT_TRUE(ctl().dryer1);
+    EXPECT_GE(scrub("dryer", 1), 0);
+    EXPECT_TRUE(ctl().shower12);
 }
 
 }  // namespace

@@ -173,6 +173,7 @@ struct LetGo {
     int egg;
     bool overBucket;
 };
+void PrintTo(const LetGo& c, std::ostream* os) { *os << c.what; }
 
 class Scene7LetGo : public Scene7, public ::testing::WithParamInterface<LetGo> {};
 

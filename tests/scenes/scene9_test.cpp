@@ -300,10 +300,10 @@ TEST_F(Scene9, TheBoxIsHandedOverTheMomentItEntersTheTruckZoneAndNotOnItsBound) 
         std::vector<Vec2> path;  // where the box's own point goes, leg by leg
         bool taken;
     };
+    // The zone's bottom bound lies under the picture, where no finger reaches.
     const Case cases[] = {
         {"on the left bound", {{2.04f, -0.7f}}, false},
         {"along the top bound", {{1.5f, 1.97f}, {3, 1.97f}}, false},
-        {"along the bottom bound", {{1.5f, -3.18f}, {3, -3.18f}}, false},
         {"short of it", {{1.5f, -0.7f}}, false},
         {"just inside", {{2.06f, -0.7f}}, true},
     };
@@ -349,6 +349,7 @@ struct EndTap {
     const char* button;
     int scene;  // where the tap leads; -1: it stays
 };
+void PrintTo(const EndTap& c, std::ostream* os) { *os << c.button; }
 
 class Scene9End : public Scene9, public ::testing::WithParamInterface<EndTap> {};
 

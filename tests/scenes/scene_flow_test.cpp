@@ -1,6 +1,8 @@
 // The boot screen, the loading screen and the way every change of scene goes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "ads/ad_calls.h"
 #include "ads/sim/dialog_screen.h"
 #include "app/all_components.h"
@@ -9,6 +11,7 @@
 #include "game/intro_screen.h"
 #include "game/loading_screen.h"
 #include "game/scene_list.h"
+#include "runtime/sound.h"
 #include "support/harness.h"
 
 namespace dy::test {
@@ -89,6 +92,7 @@ struct BootCase {
     bool refuse;
     bool managerGoesAhead;  // otherwise the boot screen gives itself the go-ahead at 6 s
 };
+void PrintTo(const BootCase& c, std::ostream* os) { *os << c.name; }
 
 class Boot : public ::testing::TestWithParam<BootCase> {};
 
@@ -236,6 +240,7 @@ struct LoadingCase {
     bool online;
     bool adPanelShown;
 };
+void PrintTo(const LoadingCase& c, std::ostream* os) { *os << (c.online ? "online" : "offline"); }
 
 class LoadingScreen : public ::testing::TestWithParam<LoadingCase> {};
 
@@ -287,6 +292,7 @@ struct LoadingAdsCase {
     bool interstitialShown;
     const char* line;  // what the interstitial request left in the log
 };
+void PrintTo(const LoadingAdsCase& c, std::ostream* os) { *os << c.name; }
 
 class LoadingScreenAds : public ::testing::TestWithParam<LoadingAdsCase> {};
 
@@ -425,6 +431,46 @@ TEST(IntroScreen, FirstRunLeadsToSceneOneLaterRunsToSceneTwo) {
     EXPECT_EQ(h.rt().sceneNumber(), kScene2);
     // The second run counted 2 and went to Scene 2, which starts the count again.
     EXPECT_EQ(laoding::counterforload, 0);
+}
+
+// --- background music ---------------------------------------------------------------------
+
+TEST(BackgroundMusic, TheMenuMusicPlaysOnThroughTheStoryAndIsNotDoubledOnTheWayHome) {
+    Harness h;
+    auto musicObjects = [&] {
+        std::vector<GameObject*> v;
+        h.rt().world.forEachObject([&](GameObject& o) {
+            if (o.name() == "bgsound") v.push_back(&o);
+        });
+        return v;
+    };
+    auto musicVoicesStarted = [&] {
+        return std::count_if(h.audio.played.begin(), h.audio.played.end(),
+                             [](const std::string& p) { return p.find("bgsound") != std::string::npos; });
+    };
+    h.load(kMainMenu);
+    h.run(1);
+    ASSERT_EQ(musicObjects().size(), 1u);
+    GameObject* music = musicObjects()[0];
+    EXPECT_TRUE(music->get<Sound>()->isPlaying());
+    EXPECT_EQ(musicVoicesStarted(), 1);
+
+    for (int scene : {kLoadingScreen, kScene1, kScene2, kLoadingScreen}) {
+        h.load(scene);
+        h.run(1);
+        SCOPED_TRACE(scene);
+        ASSERT_EQ(musicObjects().size(), 1u);
+        EXPECT_EQ(musicObjects()[0], music);
+        EXPECT_TRUE(music->get<Sound>()->isPlaying());
+    }
+    EXPECT_EQ(musicVoicesStarted(), 1);  // never started again on the way
+
+    h.load(kMainMenu);
+    h.run(1);
+    ASSERT_EQ(musicObjects().size(), 1u);  // the menu's own copy went at once
+    EXPECT_EQ(musicObjects()[0], music);
+    EXPECT_TRUE(music->get<Sound>()->isPlaying());
+    EXPECT_TRUE(h.errors().empty());
 }
 
 }  // namespace

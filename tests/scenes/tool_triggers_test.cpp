@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <tuple>
+#include <utility>
 
 #include "../components/drag_fixture.h"
+#include "components/drag/drag_members.h"
 #include "scenes/scene2/tool_triggers.h"
 
 namespace dy::test {
@@ -17,26 +20,44 @@ template <class T> AddVolume volume() {
 
 class ToolVolume : protected DragFixture {
 public:
-    // A tool volume and a duck sprite side by side, not yet touching.
-    ToolVolume(const AddVolume& add, const std::string& ownName, const std::string& tag, float alpha) {
-        tool = rt.world.create(ownName);
-        tool->localPosition = {5, 0, 0};
+    // A tool volume on its tool, and a duck sprite beside it, not yet touching. The finger
+    // holds the tool (a plain drag member) from the start unless `inHand` is false; the
+    // volume is placed by moving the finger.
+    ToolVolume(const AddVolume& add, const std::string& ownName, const std::string& tag, float alpha,
+               bool inHand = true)
+        : inHand_(inHand) {
+        hand = rt.world.create("tool");
+        hand->localPosition = {3.5f, 0, 0};
+        hand->add<Sprite>()->order = 50;  // the finger takes the tool, not its volume
+        hand->add<BoxCollider>();
+        hand->add<Drag>();
+        tool = rt.world.create(ownName, hand);
         tool->add<BoxCollider>()->isTrigger = true;
         add(*tool);
         spot = sprite("spot", {0, 0, 0}, 13);
         spot->setTag(tag);
         spot->add<BoxCollider>();
         spot->get<Sprite>()->color = {1, 1, 1, alpha};
+        if (inHand_) input.pointer.push_back({PointerAction::down, 3.5f, 0, true});
         step();
     }
     // One frame of exactly one physics step.
-    void step() { rt.frame(0.02, {}); }
-    void touch() { tool->localPosition = {0.3f, 0, 0}; }
-    void leave() { tool->localPosition = {5, 0, 0}; }
+    void step() {
+        if (inHand_) input.pointer.push_back({PointerAction::move, at_.x, at_.y, true});
+        else hand->localPosition = {at_.x, at_.y, 0};
+        rt.frame(0.02, std::exchange(input, {}));
+    }
+    void touch() { at_ = {0.3f, 0}; }
+    void leave() { at_ = {3.5f, 0}; }
     float a() const { return spot->get<Sprite>()->color.a; }
     bool soapPlaying() { return playing("soapsound"); }
+    GameObject* hand;
     GameObject* tool;
     GameObject* spot;
+
+private:
+    bool inHand_;
+    Vec2 at_{3.5f, 0};
 };
 
 struct RuleCase {
@@ -102,6 +123,20 @@ TEST(ToolVolumeEnds, TwentyStepsEachWayPassTheScenesTests) {
     EXPECT_GT(dryer.a(), 0.f);
     dryer.step();
     EXPECT_LE(dryer.a(), 0.f);
+}
+
+TEST(ToolVolumeEnds, AToolNobodyHoldsTouchesNothing) {
+    // Resting where it waits for the finger, or sliding in or out, a tool may lie over a
+    // duck; only the child's hand makes it work.
+    for (const auto& [add, own, tag, start] :
+         {std::tuple{volume<ShowerCollider>(), "ShowerCollider", "drop", 0.f},
+          std::tuple{volume<SoapCollider>(), "SoapCollider", "dirt2", 0.f},
+          std::tuple{volume<DryerCollider>(), "DryerCollider", "drop", kWet}}) {
+        ToolVolume f(add, own, tag, start, false);
+        f.touch();
+        for (int i = 0; i < 10; ++i) f.step();
+        EXPECT_EQ(f.a(), start) << own;
+    }
 }
 
 TEST(ToolVolumeEnds, TheLatherSoundsOnlyWhileFoamBuilds) {

@@ -18,6 +18,14 @@ namespace dy::test {
 // "duck" + 2 = "duck2"; built from a string, as GCC 12 mis-warns about a literal + std::to_string.
 inline std::string numbered(std::string_view prefix, int n) { return std::string(prefix) + std::to_string(n); }
 
+// A headless screen of any shape, for what the letterbox bars hide.
+class ScreenOfSize : public NullRenderer {
+public:
+    int width() const override { return w; }
+    int height() const override { return h; }
+    int w = 960, h = 540;
+};
+
 class Harness : public LogLines {
 public:
     explicit Harness(bool online = true, double fps = 60) : dt_(1.0 / fps) {
@@ -106,7 +114,7 @@ public:
     }
     float alpha(const std::string& name) { return obj(name).get<Sprite>()->color.a; }
 
-    NullRenderer renderer;
+    ScreenOfSize renderer;
     NullAudio audio;
     NullServices services;
 

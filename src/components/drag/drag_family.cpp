@@ -65,6 +65,7 @@ void DragComponent::onPointerDown() {
     const DragRole& r = role();
     GameObject& o = gameObject();
     offset = o.position() - pointerPoint();
+    held_ = true;
     if (!r.returning || !passesGate()) {
         raise(ActionDownEvent);
         return;
@@ -98,6 +99,7 @@ void DragComponent::onPointerDrag() {
 
 void DragComponent::onPointerUp() {
     const DragRole& r = role();
+    held_ = false;
     if (Services* s = rt().platform.services) s->setCursorVisible(true);
     if (!r.returning || (r.gateAtRelease && !passesGate())) {
         raise(ActionUpEvent);

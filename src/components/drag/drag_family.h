@@ -76,6 +76,9 @@ public:
     // Snaps first_object onto second_object when it lies strictly within 0.4 on both axes.
     void place_sprites(std::string_view first_object, std::string_view second_object);
 
+    // Between the press that grabbed the object and its release.
+    bool held() const { return held_; }
+
     virtual const DragRole& role() const = 0;
     bool passesGate() const;
     int numberInName(std::string_view prefix) const;  // "egg12" with prefix "egg" -> 12; 0 if none
@@ -90,6 +93,7 @@ private:
     }
     Vec3 screenPoint{};  // only its depth is read; never assigned, so always 0
     Vec3 offset{};       // object position minus the pointer point, taken at the grab
+    bool held_ = false;
 };
 
 std::string formatVec3(Vec3 v);

@@ -42,11 +42,15 @@ bool scene2::all(const std::string* names, size_t n, Level level) const {
     return true;
 }
 
-void scene2::stageDone(bool& flag, bool* next, GameObject& tool, std::string_view dragType, const char* outStep) {
+void scene2::stageDone(bool& flag, bool* next, GameObject& tool, std::string_view dragType, const char* hint,
+                       const char* outStep) {
     flag = false;
     if (next) *next = true;
     tool.destroy(tool.getByType(dragType));
     hide("Arrow");
+    // A finger lifted in this very frame has just shown the tool's hint arrow again; the
+    // tool is leaving, so only the next tool's arrow may invite the child.
+    hide(hint);
     after(1, outStep);
 }
 
@@ -59,16 +63,16 @@ void scene2::update() {
     bool* dry[3] = {&dryer1, &dryer2, &dryer3};
     for (int d = 0; d < 3; ++d)
         if (*wash[d] && all(ducks_[d].dirt, L::allAtMost0) && all(ducks_[d].water, L::allAtLeast1))
-            stageDone(*wash[d], soap[d], find("shower"), s2_Drag1::kTypeName, "ShowerOut1");
+            stageDone(*wash[d], soap[d], find("shower"), s2_Drag1::kTypeName, "Arrow1", "ShowerOut1");
     for (int d = 0; d < 3; ++d)
         if (*soap[d] && all(ducks_[d].foam, L::allAtLeast1) && all(ducks_[d].water, L::allAtMost0))
-            stageDone(*soap[d], rinse[d], find("soap"), s2_Drag2::kTypeName, "SoapOut");
+            stageDone(*soap[d], rinse[d], find("soap"), s2_Drag2::kTypeName, "Arrow2", "SoapOut");
     for (int d = 0; d < 3; ++d)
         if (*rinse[d] && all(ducks_[d].foam, L::allAtMost0) && all(ducks_[d].water, L::allAtLeast1))
-            stageDone(*rinse[d], dry[d], find("shower"), s2_Drag1::kTypeName, "ShowerOut2");
+            stageDone(*rinse[d], dry[d], find("shower"), s2_Drag1::kTypeName, "Arrow1", "ShowerOut2");
     for (int d = 0; d < 3; ++d)
         if (*dry[d] && all(ducks_[d].water, L::allAtMost0))
-            stageDone(*dry[d], d < 2 ? wash[d + 1] : nullptr, find("dryer"), s2_Drag3::kTypeName, "DryerOut");
+            stageDone(*dry[d], d < 2 ? wash[d + 1] : nullptr, find("dryer"), s2_Drag3::kTypeName, "Arrow3", "DryerOut");
 }
 
 void scene2::DrumIn() {

@@ -60,7 +60,8 @@ private:
     template <size_t N> bool all(const std::array<std::string, N>& names, Level level) const {
         return all(names.data(), N, level);
     }
-    void stageDone(bool& flag, bool* next, GameObject& tool, std::string_view dragType, const char* outStep);
+    void stageDone(bool& flag, bool* next, GameObject& tool, std::string_view dragType, const char* hint,
+                   const char* outStep);
     std::string drum() const { return "drum" + std::to_string(counter); }
     std::array<DuckSprites, 3> ducks_;
 };

@@ -1,5 +1,6 @@
 #include "tool_triggers.h"
 
+#include "components/drag/drag_family.h"
 #include "runtime/sound.h"
 
 namespace dy {
@@ -14,8 +15,18 @@ struct Touch {
     Sprite* sprite = nullptr;
     std::string_view tag;
 };
+// A tool works only in the child's hand: resting where it waits for the finger, or sliding
+// in and out, it may lie over a duck and must not wash or dry it by itself.
+bool inHand(const Component& self) {
+    GameObject* tool = self.gameObject().parent();
+    if (!tool) return false;
+    for (auto& c : tool->components())
+        if (auto* d = dynamic_cast<const DragComponent*>(c.get()); d && !d->destroyed() && d->held()) return true;
+    return false;
+}
+
 Touch touched(const Component& self, std::string_view ownName, BoxCollider& other) {
-    if (self.gameObject().name() != ownName) return {};
+    if (self.gameObject().name() != ownName || !inHand(self)) return {};
     GameObject& o = other.gameObject();
     return {o.get<Sprite>(), o.tag()};
 }
