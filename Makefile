@@ -1,7 +1,7 @@
 # Two commands for a fresh Debian 12 machine: `make play` and `make test`.
 JOBS ?= $(shell nproc)
 
-.PHONY: play test deps build bench asan tsan soak clean
+.PHONY: play test deps build bench asan tsan soak clean web web-serve web-test
 
 deps:
 	@tools/install-deps
@@ -37,6 +37,22 @@ bench: deps
 	@cmake --preset release >/dev/null
 	@cmake --build --preset release -j $(JOBS) --target duckyard_bench
 	./build/release/duckyard_bench
+
+# The game as a web page in build/web/ (index.html, duckyard.js, .wasm, .data).
+web: deps
+	@cmake --preset web >/dev/null
+	@NODE_PATH=/usr/share/nodejs cmake --build --preset web -j $(JOBS)
+
+# Serves build/web/ on http://127.0.0.1:$(WEB_PORT)/ for a person to open.
+WEB_PORT ?= 8080
+web-serve: web
+	@echo "Duckyard on http://127.0.0.1:$(WEB_PORT)/  (Ctrl-C ends)"
+	@python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory build/web
+
+# Plays the page in Debian's headless chromium: by touch through Scene 1, then the whole
+# story by the bot; screenshots and figures in build/web-test/.
+web-test: web
+	@tools/web-test
 
 clean:
 	rm -rf build

@@ -18,7 +18,11 @@ public:
     template <class T>
     static StepTable makeSteps(std::initializer_list<std::pair<const char*, void (T::*)()>> list) {
         StepTable t;
-        for (auto& [name, fn] : list) t.emplace(name, [fn](Controller& c) { (static_cast<T&>(c).*fn)(); });
+        // A named copy: not every compiler the game is built with captures a structured binding.
+        for (const auto& entry : list) {
+            auto fn = entry.second;
+            t.emplace(entry.first, [fn](Controller& c) { (static_cast<T&>(c).*fn)(); });
+        }
         return t;
     }
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 #include "runtime.h"
 
@@ -18,10 +20,20 @@ constexpr double kEps = 1e-9;
 double decimalValue(float v) {
     if (v == std::trunc(v)) return v;  // whole numbers (0, 1, 2 s) are exact already
     char buf[32];
+#ifdef __EMSCRIPTEN__
+    // The web build's C++ library has no float to_chars: the shortest %g that reads back
+    // as the same float is the same decimal.
+    for (int digits = 1; digits <= 9; ++digits) {
+        std::snprintf(buf, sizeof buf, "%.*g", digits, static_cast<double>(v));
+        if (std::strtof(buf, nullptr) == v) break;
+    }
+    return std::strtod(buf, nullptr);
+#else
     auto r = std::to_chars(buf, buf + sizeof buf, v);
     double d = static_cast<double>(v);
     std::from_chars(buf, r.ptr, d);
     return d;
+#endif
 }
 
 float normalizeAngle(float a) {

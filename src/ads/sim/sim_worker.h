@@ -1,4 +1,11 @@
 #pragma once
+#ifdef __EMSCRIPTEN__
+// A page has no threads to spare: the same worker on the page's own loop.
+#include "page_worker.h"
+namespace dy {
+using SimWorker = PageWorker;
+}
+#else
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -47,3 +54,5 @@ private:
 };
 
 }  // namespace dy
+
+#endif

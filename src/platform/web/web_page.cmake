@@ -1,0 +1,41 @@
+# The web platform and the page: one folder any static server can serve (DUCKYARD_WEB_OUT):
+# index.html, duckyard.js, duckyard.wasm and duckyard.data (the scene data, art, sounds and
+# font, unpacked into the page's file system before the game starts).
+set(DUCKYARD_WEB_OUT "${CMAKE_SOURCE_DIR}/build/web" CACHE PATH "where the page is written")
+
+# The four platform pieces see the runtime alone, as sdl/ does.
+file(GLOB WEB_SRC CONFIGURE_DEPENDS src/platform/web/*.cpp)
+add_library(duckyard_web STATIC ${WEB_SRC})
+duckyard_layer(duckyard_web runtime platform/web)
+target_link_libraries(duckyard_web PRIVATE duckyard_runtime)
+
+# The page's entry point puts the game together over them, as src/main.cpp does over SDL.
+set(WEB_JS "${CMAKE_SOURCE_DIR}/src/platform/web/web_page.js")
+file(GLOB WEB_APP_SRC CONFIGURE_DEPENDS src/app/web/*.cpp)
+add_executable(duckyard ${WEB_APP_SRC})
+duckyard_layer(duckyard runtime platform components ads game scenes bot app)
+target_link_libraries(duckyard PRIVATE duckyard_app duckyard_web ${DUCKYARD_LAYERS} duckyard_headless)
+file(GLOB_RECURSE WEB_DATA CONFIGURE_DEPENDS data/*)
+set_target_properties(duckyard PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY "${DUCKYARD_WEB_OUT}"
+    LINK_DEPENDS "${WEB_JS};${WEB_DATA}")
+target_link_options(duckyard PRIVATE
+    -sENVIRONMENT=web
+    -sALLOW_MEMORY_GROWTH=1
+    -sINITIAL_MEMORY=33554432
+    -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=1
+    -sEXPORTED_FUNCTIONS=_main,_malloc,_free
+    -sEXPORTED_RUNTIME_METHODS=UTF8ToString
+    -lGL
+    "--js-library=${WEB_JS}"
+    "--preload-file=${CMAKE_SOURCE_DIR}/data@/data"
+    "--preload-file=/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf@/fonts/DejaVuSans-Bold.ttf")
+
+# The page around the game, and the boot picture it shows at once while the rest arrives.
+foreach(page_file IN ITEMS "web/index.html" "data/sprites/screens/boot_bg.svg")
+    get_filename_component(page_name "${page_file}" NAME)
+    add_custom_command(OUTPUT "${DUCKYARD_WEB_OUT}/${page_name}"
+        COMMAND ${CMAKE_COMMAND} -E copy "${CMAKE_SOURCE_DIR}/${page_file}" "${DUCKYARD_WEB_OUT}/${page_name}"
+        DEPENDS "${CMAKE_SOURCE_DIR}/${page_file}")
+    list(APPEND PAGE_OUTPUTS "${DUCKYARD_WEB_OUT}/${page_name}")
+endforeach()
+add_custom_target(duckyard_page ALL DEPENDS ${PAGE_OUTPUTS})

@@ -1,0 +1,264 @@
+// The page's side of the web platform: what C++ cannot reach by itself. The browser
+// rasterises the SVG art, decodes the WAVs, plays them through Web Audio, draws text with
+// the game's font and offers the services of a phone's browser. Everything here is called
+// from the game's frame on the page's one thread; nothing waits.
+mergeInto(LibraryManager.library, {
+  $DY__deps: ['$FS'],
+  $DY: {
+    images: {},   // data path -> decoded HTMLImageElement
+    sounds: {},   // data path -> AudioBuffer
+    clips: [],    // ClipId -> AudioBuffer
+    voices: {},   // VoiceId -> {src, ends, loop}
+    nextVoice: 1,
+    audio: null,
+    ready: 0,     // 0 preparing, 1 ready, -1 failed
+    scratch: null,
+    fontFamily: 'DuckyardSans',
+    wantLandscape: false,
+
+    walk: function(dir, out) {
+      FS.readdir(dir).forEach(function(name) {
+        if (name === '.' || name === '..') return;
+        var p = dir + '/' + name;
+        if (FS.isDir(FS.stat(p).mode)) DY.walk(p, out);
+        else out.push(p);
+      });
+      return out;
+    },
+
+    progress: function(done, total) {
+      if (Module.onPrepareProgress) Module.onPrepareProgress(done, total);
+    },
+
+    canvas2d: function(w, h) {
+      if (!DY.scratch) DY.scratch = document.createElement('canvas');
+      var c = DY.scratch;
+      if (c.width !== w) c.width = w;
+      if (c.height !== h) c.height = h;
+      var g = c.getContext('2d');
+      g.setTransform(1, 0, 0, 1, 0, 0);
+      g.clearRect(0, 0, w, h);
+      return g;
+    },
+
+    upload: function(source) {
+      var gl = GLctx;
+      var t = gl.createTexture();
+      gl.bindTexture(gl.TEXTURE_2D, t);
+      gl.pixelStorei(gl.UNPACK_PREMULTIPLY_ALPHA_WEBGL, true);
+      gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, gl.RGBA, gl.UNSIGNED_BYTE, source);
+      gl.pixelStorei(gl.UNPACK_PREMULTIPLY_ALPHA_WEBGL, false);
+      // Picture sizes are whatever the view asks for, rarely powers of two.
+      gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MIN_FILTER, gl.LINEAR);
+      gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MAG_FILTER, gl.LINEAR);
+      gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_WRAP_S, gl.CLAMP_TO_EDGE);
+      gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_WRAP_T, gl.CLAMP_TO_EDGE);
+      var id = GL.getNewId(GL.textures);
+      t.name = id;
+      GL.textures[id] = t;
+      return id;
+    },
+
+    now: function() { return performance.now() / 1000; },
+
+    sweepVoices: function() {
+      var t = DY.now();
+      for (var k in DY.voices) {
+        var v = DY.voices[k];
+        if (!v.loop && t >= v.ends) delete DY.voices[k];
+      }
+    },
+  },
+
+  // Decodes every picture, sound and the font in the data package, so that drawing and
+  // playing later can be done at once, within a frame.
+  dy_prepare__deps: ['$DY', '$GL'],
+  dy_prepare: function(dirPtr) {
+    var dir = UTF8ToString(dirPtr);
+    var files = DY.walk(dir, []);
+    var jobs = [];
+    try {
+      var AC = window.AudioContext || window.webkitAudioContext;
+      if (AC) DY.audio = new AC();
+    } catch (e) {
+      DY.audio = null;
+    }
+    // The page wakes the sound up on the first tap (browsers start it suspended).
+    Module.audioContext = function() { return DY.audio; };
+    var done = 0;
+    var failures = [];
+    function track(p, what) {
+      jobs.push(p.then(function() {
+        DY.progress(++done, jobs.length);
+      }, function(e) {
+        failures.push(what + ': ' + (e && e.message ? e.message : e));
+        DY.progress(++done, jobs.length);
+      }));
+    }
+    files.forEach(function(path) {
+      var lower = path.toLowerCase();
+      var isSvg = lower.endsWith('.svg'), isPng = lower.endsWith('.png');
+      if (isSvg || isPng) {
+        if (lower.endsWith('.src.svg')) return;  // the title's source; the game draws its PNG
+        var blob = new Blob([FS.readFile(path)], {type: isSvg ? 'image/svg+xml' : 'image/png'});
+        var img = new Image();
+        img.src = URL.createObjectURL(blob);
+        track(img.decode().then(function() { DY.images[path] = img; }), path);
+      } else if (lower.endsWith('.wav') && DY.audio) {
+        var bytes = FS.readFile(path);
+        var buf = bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.byteLength);
+        track(new Promise(function(resolve, reject) {
+          DY.audio.decodeAudioData(buf, function(b) { DY.sounds[path] = b; resolve(); }, reject);
+        }), path);
+      } else if (lower.endsWith('.ttf')) {
+        var face = new FontFace(DY.fontFamily, FS.readFile(path));
+        track(face.load().then(function(f) { document.fonts.add(f); }), path);
+      }
+    });
+    DY.progress(0, jobs.length);
+    Promise.all(jobs).then(function() {
+      failures.forEach(function(f) { console.error('cannot prepare ' + f); });
+      DY.ready = 1;
+    });
+  },
+
+  dy_ready__deps: ['$DY'],
+  dy_ready: function() { return DY.ready; },
+
+  // Rasterises a picture at the size asked for (SVG; the browser draws it crisply at any
+  // size) or at its own size (PNG) and makes a texture of it; 0 when there is no such picture.
+  dy_image_texture__deps: ['$DY', '$GL'],
+  dy_image_texture: function(pathPtr, w, h, sizeOut) {
+    var path = UTF8ToString(pathPtr);
+    var img = DY.images[path];
+    if (!img) return 0;
+    if (!path.toLowerCase().endsWith('.svg')) {
+      w = img.naturalWidth;
+      h = img.naturalHeight;
+    }
+    if (w <= 0 || h <= 0) return 0;
+    var g = DY.canvas2d(w, h);
+    g.drawImage(img, 0, 0, w, h);
+    HEAP32[sizeOut >> 2] = w;
+    HEAP32[(sizeOut >> 2) + 1] = h;
+    return DY.upload(DY.scratch);
+  },
+
+  // One line of white text in the game's font, as tall as the font's own line.
+  dy_text_texture__deps: ['$DY', '$GL'],
+  dy_text_texture: function(strPtr, px, sizeOut) {
+    var s = UTF8ToString(strPtr);
+    var g = DY.canvas2d(1, 1);
+    var font = 'bold ' + px + 'px ' + DY.fontFamily + ', sans-serif';
+    g.font = font;
+    var m = g.measureText(s);
+    var asc = m.fontBoundingBoxAscent || px * 0.93, desc = m.fontBoundingBoxDescent || px * 0.24;
+    var w = Math.max(1, Math.ceil(m.width)), h = Math.max(1, Math.ceil(asc + desc));
+    g = DY.canvas2d(w, h);
+    g.font = font;
+    g.fillStyle = '#fff';
+    g.textBaseline = 'alphabetic';
+    g.fillText(s, 0, asc);
+    HEAP32[sizeOut >> 2] = w;
+    HEAP32[(sizeOut >> 2) + 1] = h;
+    return DY.upload(DY.scratch);
+  },
+
+  dy_canvas_size: function(sizeOut) {
+    var c = Module.canvas;
+    HEAP32[sizeOut >> 2] = c.width;
+    HEAP32[(sizeOut >> 2) + 1] = c.height;
+  },
+
+  dy_audio_load__deps: ['$DY'],
+  dy_audio_load: function(pathPtr) {
+    var b = DY.sounds[UTF8ToString(pathPtr)];
+    if (!b) return -1;
+    var i = DY.clips.indexOf(b);
+    if (i >= 0) return i;
+    DY.clips.push(b);
+    return DY.clips.length - 1;
+  },
+
+  // A voice keeps its own end time, so "is playing" means the same before the page may make
+  // a sound (no tap yet) as after. Short sounds asked for before that are not saved up to
+  // burst out at the first tap; the loops (music) start with it.
+  dy_audio_play__deps: ['$DY'],
+  dy_audio_play: function(clip, loop, volume) {
+    var b = DY.clips[clip];
+    if (!b) return -1;
+    DY.sweepVoices();
+    var id = DY.nextVoice++;
+    var v = {src: null, loop: !!loop, ends: DY.now() + b.duration};
+    var ac = DY.audio;
+    if (ac && (loop || ac.state === 'running')) {
+      var src = ac.createBufferSource();
+      src.buffer = b;
+      src.loop = !!loop;
+      var gain = ac.createGain();
+      gain.gain.value = Math.max(0, Math.min(1, volume));
+      src.connect(gain);
+      gain.connect(ac.destination);
+      src.onended = function() { delete DY.voices[id]; };
+      src.start();
+      v.src = src;
+    }
+    DY.voices[id] = v;
+    return id;
+  },
+
+  dy_audio_stop__deps: ['$DY'],
+  dy_audio_stop: function(id) {
+    var v = DY.voices[id];
+    if (!v) return;
+    delete DY.voices[id];
+    if (v.src) try { v.src.stop(); } catch (e) {}
+  },
+
+  dy_audio_playing__deps: ['$DY'],
+  dy_audio_playing: function(id) {
+    var v = DY.voices[id];
+    return v && (v.loop || DY.now() < v.ends) ? 1 : 0;
+  },
+
+  dy_lock_landscape__deps: ['$DY'],
+  dy_lock_landscape: function() {
+    // Browsers lock the orientation only in full screen; the page asks again when it gets there.
+    DY.wantLandscape = true;
+    if (Module.lockLandscape) Module.lockLandscape();
+  },
+
+  dy_cursor_visible: function(on) { Module.canvas.style.cursor = on ? '' : 'none'; },
+
+  dy_open_url: function(urlPtr) {
+    var url = UTF8ToString(urlPtr);
+    // Only web pages: an address from the data must not run script or open other schemes.
+    if (!/^https?:\/\//i.test(url)) {
+      console.warn('not opening ' + url);
+      return;
+    }
+    window.open(url, '_blank', 'noopener');
+  },
+
+  dy_online: function() { return navigator.onLine ? 1 : 0; },
+
+  dy_now: function() { return performance.now() / 1000; },
+
+  // The address's parameters, decoded, one "name<TAB>value" a line.
+  dy_page_query: function() {
+    var s = '';
+    new URLSearchParams(window.location.search).forEach(function(v, k) {
+      s += k.replace(/[\t\n]/g, ' ') + '\t' + v.replace(/[\t\n]/g, ' ') + '\n';
+    });
+    var n = lengthBytesUTF8(s) + 1;
+    var p = _malloc(n);
+    stringToUTF8(s, p, n);
+    return p;
+  },
+
+  dy_page_event: function(kindPtr, detailPtr) {
+    if (Module.onGameEvent) Module.onGameEvent(UTF8ToString(kindPtr), UTF8ToString(detailPtr));
+  },
+
+  dy_page_paused: function() { return Module.gamePaused && Module.gamePaused() ? 1 : 0; },
+});

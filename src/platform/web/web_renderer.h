@@ -1,0 +1,70 @@
+#pragma once
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "runtime/platform.h"
+
+namespace dy {
+
+// Draws through WebGL on the page's canvas: every quad of a frame goes into one vertex
+// buffer, drawn in runs that share a texture. The pictures are rasterised by the browser at
+// the size the view asks for, as SDL_image does on the desktop.
+class WebRenderer : public Renderer {
+public:
+    // `textureBudgetMB`: past this the textures not drawn for a while are let go.
+    explicit WebRenderer(const char* canvasSelector = "#canvas", double textureBudgetMB = 192);
+    ~WebRenderer() override;
+    bool ok() const { return program_ != 0; }
+    const std::string& error() const { return error_; }
+    int width() const override;
+    int height() const override;
+    TextureInfo loadImage(const std::string& path, int w, int h) override;
+    TextureInfo text(const std::string& text, int heightPx) override;
+    void begin(Color clear) override;
+    void drawQuad(TextureId tex, const Vertex v[4], Color tint) override;
+    void fillRect(float x, float y, float w, float h, Color c) override;
+    void end() override;
+    bool screenshot(const std::string&) override { return false; }  // the browser takes them
+    size_t textureCount() const { return textures_.size() - freed_; }
+    double textureBytes() const { return textureBytes_; }  // what the live textures hold, at 4 bytes a pixel
+
+private:
+    // Where a texture's picture comes from, so one let go to save memory can be made again
+    // when it is next drawn: its id stays good for whoever holds it.
+    struct Source {
+        bool isText = false;
+        std::string what;  // data path, or the text
+        int w = 0, h = 0;  // as asked: pixels wide and high (a picture), pixel height (a text)
+    };
+    void push(uint32_t gl, const Vertex v[4], Color tint);
+    void flush();
+    TextureId keep(uint32_t gl, int w, int h, Source src);
+    bool restore(TextureId id);
+    void trim();
+    intptr_t context_ = 0;
+    uint32_t program_ = 0, vbo_ = 0, ibo_ = 0, white_ = 0;
+    int locPos_ = -1, locUv_ = -1, locColor_ = -1, locScreen_ = -1;
+    int w_ = 1, h_ = 1;
+    std::vector<uint32_t> textures_;  // TextureId -> GL texture; 0 once freed
+    std::vector<double> sizes_;       // TextureId -> bytes
+    std::vector<Source> sources_;     // TextureId -> what it shows
+    std::vector<uint64_t> lastUsed_;  // TextureId -> frame it was last drawn in
+    uint64_t frame_ = 0;
+    double textureBytes_ = 0;
+    size_t freed_ = 0;
+    std::map<std::string, TextureInfo> imageCache_;
+    std::map<std::string, TextureInfo> textCache_;
+    std::vector<float> batch_;
+    uint32_t batchTex_ = 0;
+    std::string error_;
+    static constexpr int kMaxQuads = 4096;
+    // A phone's browser may lose the whole context when textures outgrow its memory; past
+    // the budget, the pictures not drawn for a while go (each scene brings its own, and
+    // scale tweens ask for many sizes of one picture).
+    double budget_;
+    static constexpr uint64_t kIdleFrames = 120;
+};
+
+}  // namespace dy

@@ -1,0 +1,326 @@
+// The web build in a real browser: Debian's chromium, headless, driven by puppeteer-core.
+// It serves build/web/ on 127.0.0.1, emulates a phone held in landscape with touch, and
+//  1. checks that the boot screen draws at once and the game's canvas is not blank,
+//     waits for the main menu, taps play and plays Scene 1 by touch to its next button,
+//     following the hint arrows as a child would and closing the test ads as a parent would;
+//  2. lets the story bot (?autoplay, several fixed frames per animation frame) play the
+//     whole story and checks that it reaches the end buttons.
+// Any error in the page's console fails it. Screenshots and figures go to the out folder.
+//
+//   node tests/web/browser_test.mjs [--site build/web] [--out build/web-test] [--only touch|story]
+import http from 'node:http';
+import fs from 'node:fs';
+import path from 'node:path';
+import puppeteer from 'puppeteer-core';
+
+const args = process.argv.slice(2);
+const opt = (name, def) => {
+  const i = args.indexOf('--' + name);
+  return i >= 0 ? args[i + 1] : def;
+};
+const site = path.resolve(opt('site', 'build/web'));
+const out = path.resolve(opt('out', 'build/web-test'));
+const only = opt('only', '');
+const chromium = process.env.CHROMIUM || '/usr/bin/chromium';
+fs.mkdirSync(out, { recursive: true });
+
+// A phone in landscape: 844 x 390 CSS pixels at 3 device pixels each, touch only.
+const phone = {
+  viewport: { width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true, isLandscape: true },
+  userAgent: 'Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/124.0 Mobile Safari/537.36',
+};
+
+// The whole story draws every frame on the machine's software GL; one device pixel per CSS
+// pixel keeps that run short while the touch run above keeps the phone's real density.
+const storyPhone = { ...phone, viewport: { ...phone.viewport, deviceScaleFactor: 1 } };
+
+const SCENES = { boot: 0, loading: 1, scene1: 2, menu: 12, scene9: 11 };
+const failures = [];
+const figures = {};
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+const log = (...a) => console.log('web-test:', ...a);
+
+function serve(root) {
+  const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
+    '.data': 'application/octet-stream', '.svg': 'image/svg+xml' };
+  const server = http.createServer((req, res) => {
+    const rel = decodeURIComponent(new URL(req.url, 'http://x').pathname);
+    const file = path.join(root, rel === '/' ? 'index.html' : rel);
+    if (!file.startsWith(root + path.sep) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
+      res.writeHead(404).end();
+      return;
+    }
+    res.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' });
+    fs.createReadStream(file).pipe(res);
+  });
+  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
+}
+
+// Fails the run on any console error or uncaught exception in the page.
+function watch(page, name, lines) {
+  page.on('console', (m) => {
+    const text = m.text();
+    if (lines) lines.push(text);
+    if (m.type() === 'error') failures.push(`${name}: console error: ${text}`);
+  });
+  page.on('pageerror', (e) => failures.push(`${name}: page error: ${e.message}`));
+  page.on('requestfailed', (r) => failures.push(`${name}: request failed: ${r.url()}`));
+}
+
+async function until(what, fn, ms, every = 100) {
+  const end = Date.now() + ms;
+  for (;;) {
+    const v = await fn();
+    if (v) return v;
+    if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
+    await sleep(every);
+  }
+}
+
+const probe = (page) => page.evaluate(() => window.duckyard && window.duckyard.probe && window.duckyard.probe());
+
+// Distinct colours on the game's canvas, read in the animation frame right after the game
+// drew, while its picture is still there.
+const canvasColours = (page) => page.evaluate(() => new Promise((resolve) => {
+  requestAnimationFrame(() => {
+    const src = document.getElementById('canvas');
+    const c = document.createElement('canvas');
+    c.width = 96; c.height = 54;
+    const g = c.getContext('2d');
+    g.drawImage(src, 0, 0, c.width, c.height);
+    const d = g.getImageData(0, 0, c.width, c.height).data;
+    const seen = new Set();
+    for (let i = 0; i < d.length; i += 4) seen.add((d[i] >> 4) << 8 | (d[i + 1] >> 4) << 4 | (d[i + 2] >> 4));
+    resolve(seen.size);
+  });
+}));
+
+async function shot(page, name) {
+  await page.screenshot({ path: path.join(out, name + '.png') });
+}
+
+// A child's pick: the armed thing nearest below a shown hint arrow, else the menu's play
+// button or "next" once they stand still.
+function pick(p) {
+  let best = null, bestD = 1e9;
+  for (const a of p.arrows)
+    for (const t of p.targets) {
+      if (t.moving || t.drag || !t.inView) continue;
+      let d = Math.hypot(t.x - a.x, (t.y - a.y) * 0.7);
+      if (t.y < a.y - 20) d += 5000;  // arrows point down at their target
+      if (d < bestD) { bestD = d; best = t; }
+    }
+  if (best) return best;
+  return p.targets.find((t) => (t.name === 'play' || t.name === 'next') && !t.moving && t.inView) || null;
+}
+
+async function tap(page, x, y) {
+  await page.touchscreen.tap(Math.round(x), Math.round(y));
+}
+
+function stats(values) {
+  const v = [...values].sort((a, b) => a - b);
+  const q = (f) => v[Math.min(v.length - 1, Math.floor(f * v.length))];
+  return { frames: v.length, median: +q(0.5).toFixed(2), p99: +q(0.99).toFixed(2), max: +v[v.length - 1].toFixed(2) };
+}
+
+// A fresh browser spends seconds bringing up its GPU process on the first page that paints;
+// a page of our own takes that, so the figures are the game's.
+async function warmUp(browser) {
+  const page = await browser.newPage();
+  await page.setContent('<canvas id=c width=64 height=64></canvas><script>' +
+    'const g=document.getElementById("c").getContext("webgl");g.clearColor(1,0,0,1);g.clear(g.COLOR_BUFFER_BIT);</script>');
+  await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+  await page.close();
+}
+
+async function touchRun(browser, base) {
+  const page = await browser.newPage();
+  await page.emulate(phone);
+  watch(page, 'touch');
+  // When each animation frame came, as the player sees the frames.
+  await page.evaluateOnNewDocument(() => {
+    window.__frames = [];
+    const tick = (t) => { window.__frames.push(t); requestAnimationFrame(tick); };
+    requestAnimationFrame(tick);
+  });
+  let bytes = 0;
+  const client = await page.target().createCDPSession();
+  await client.send('Network.enable');
+  client.on('Network.loadingFinished', (e) => { bytes += e.encodedDataLength; });
+  await page.goto(base, { waitUntil: 'domcontentloaded' });
+
+  // The boot picture is the page's own, there before any of the game arrives.
+  const bootPaint = await until('the boot picture', () => page.evaluate(() => {
+    const img = document.querySelector('#boot img');
+    const fcp = performance.getEntriesByName('first-contentful-paint')[0];
+    return img && img.complete && img.naturalWidth > 0 && fcp ? fcp.startTime : null;
+  }), 10000);
+  await shot(page, '01-boot-page');
+  const first = await until('the first drawn frame', () => page.evaluate(() => window.duckyard.firstFrameMs), 60000);
+  figures.bootPictureMs = Math.round(bootPaint);
+  figures.firstFrameMs = Math.round(first);
+  const colours = await canvasColours(page);
+  if (colours < 8) failures.push(`touch: the boot screen's canvas is blank (${colours} colours)`);
+  await shot(page, '02-boot-game');
+
+  // A parent closes the test ads; the child follows the arrows.
+  let lastTap = 0;
+  async function play(stopWhen, what, ms) {
+    return until(what, async () => {
+      const p = await probe(page);
+      if (!p) return null;
+      const done = stopWhen(p);
+      if (done) return p;
+      if (Date.now() - lastTap < 700) return null;  // a child looks before it taps
+      if (p.overlay) {
+        if (p.overlay.x !== undefined) { lastTap = Date.now(); await tap(page, p.overlay.x, p.overlay.y); }
+        return null;
+      }
+      const t = pick(p);
+      if (t) { lastTap = Date.now(); await tap(page, t.x, t.y); }
+      return null;
+    }, ms, 150);
+  }
+
+  await until('the main menu', async () => ((await probe(page)) || {}).scene === SCENES.menu || (await closeAd()), 60000);
+  async function closeAd() {
+    const p = await probe(page);
+    if (p && p.overlay && p.overlay.x !== undefined && Date.now() - lastTap > 700) {
+      lastTap = Date.now();
+      await tap(page, p.overlay.x, p.overlay.y);
+    }
+    return false;
+  }
+  await until('the play button', async () => ((await probe(page)).targets.some((t) => t.name === 'play' && !t.moving && t.inView)), 20000);
+  await sleep(500);
+  await shot(page, '03-menu');
+
+  // The Back key (Escape here) and the browser's back gesture both open the quit dialog; "no"
+  // closes it. The page itself stays.
+  // The dialog springs in; its buttons are pressed once they stand still.
+  let lastNo = null;
+  const dialogUp = async () => {
+    const no = (await probe(page)).targets.find((t) => t.name === 'no' && t.inView);
+    const still = no && lastNo && Math.abs(no.x - lastNo.x) < 1 && Math.abs(no.y - lastNo.y) < 1;
+    lastNo = no;
+    return still ? no : null;
+  };
+  const menuUrl = page.url();
+  for (const [how, press] of [['Escape', () => page.keyboard.press('Escape')], ['browser back', () => page.goBack()]]) {
+    await press();
+    lastNo = null;
+    const no = await until(`the quit dialog after ${how}`, dialogUp, 15000, 400);
+    if (how === 'Escape') await shot(page, '03-menu-quit-dialog');
+    await tap(page, no.x, no.y);
+    await until(`the menu back after ${how}`, async () => ((await probe(page)).targets.some((t) => t.name === 'play' && t.inView)), 15000);
+    if (page.url() !== menuUrl) failures.push(`touch: ${how} left the page for ${page.url()}`);
+  }
+
+  // Held in portrait, a phone shows "turn your phone" and the story waits.
+  await page.setViewport({ ...phone.viewport, width: phone.viewport.height, height: phone.viewport.width, isLandscape: false });
+  await sleep(300);
+  const t0 = (await probe(page)).time;
+  await sleep(1000);
+  const portrait = await page.evaluate(() => getComputedStyle(document.getElementById('turn')).display);
+  const t1 = (await probe(page)).time;
+  await shot(page, '03-portrait');
+  if (portrait === 'none') failures.push('touch: no "turn your phone" screen in portrait');
+  if (t1 !== t0) failures.push(`touch: the game went on in portrait (${t0} -> ${t1} s)`);
+  await page.setViewport(phone.viewport);
+  await until('the game going on in landscape', async () => ((await probe(page)).time > t1), 5000);
+  await play((p) => p.scene === SCENES.scene1 && !p.overlay, 'Scene 1', 60000);
+  const frames0 = await page.evaluate(() => window.duckyard.frameCount());
+  const raf0 = await page.evaluate(() => window.__frames.length);
+  const scene1Start = Date.now();
+  await sleep(1500);
+  await shot(page, '04-scene1');
+  const atNext = await play((p) => p.scene === SCENES.scene1 && p.targets.some((t) => t.name === 'next' && !t.moving && t.inView),
+    'the next button of Scene 1', 120000);
+  const frames1 = await page.evaluate(() => window.duckyard.frameCount());
+  figures.scene1Seconds = +((Date.now() - scene1Start) / 1000).toFixed(1);
+  await shot(page, '05-scene1-next');
+  const costs = await page.evaluate(() => window.duckyard.frameCosts());
+  const ring = costs.length;
+  const all = await page.evaluate(() => window.duckyard.frameCount());
+  const scene = costs.slice(Math.max(0, ring - (all - frames0)), ring - (all - frames1));
+  figures.scene1GameMsPerFrame = stats(scene);
+  const times = await page.evaluate((from) => window.__frames.slice(from), raf0);
+  figures.scene1FrameIntervalMs = stats(times.slice(1).map((t, i) => t - times[i]));
+  const next = atNext.targets.find((t) => t.name === 'next');
+  await tap(page, next.x, next.y);
+  await until('the loading screen after Scene 1', async () => ((await probe(page)) || {}).scene === SCENES.loading, 10000);
+
+  const metrics = await client.send('Performance.enable').then(() => client.send('Performance.getMetrics'));
+  const m = Object.fromEntries(metrics.metrics.map((x) => [x.name, x.value]));
+  figures.jsHeapMB = +(m.JSHeapUsedSize / 1048576).toFixed(1);
+  figures.wasmMemoryMB = +((await page.evaluate(() => window.duckyard.wasmBytes())) / 1048576).toFixed(1);
+  figures.textures = await page.evaluate(() => window.duckyard.textures());
+  figures.textureMB = +((await page.evaluate(() => window.duckyard.textureBytes())) / 1048576).toFixed(1);
+  figures.downloadKB = Math.round(bytes / 1024);
+  await page.close();
+}
+
+async function storyRun(browser, base) {
+  const page = await browser.newPage();
+  await page.emulate(storyPhone);
+  const lines = [];
+  watch(page, 'story', lines);
+  const t0 = Date.now();
+  // A small texture budget: pictures are let go and made again all through the story.
+  await page.goto(base + '?autoplay&steps=8&laps=1&log&texture-mb=16', { waitUntil: 'domcontentloaded' });
+  const shots = new Set();
+  let ended = null, current = -1, since = 0;
+  await until('the end of the story', async () => {
+    const s = await page.evaluate(() => ({ ended: window.duckyard.ended, p: window.duckyard.probe() }));
+    if (s.ended) { ended = s.ended; return true; }
+    const p = s.p;
+    // Each scene a few seconds in, once it has settled.
+    // Each story scene once it has played a few seconds, the menu as the story comes home.
+    if (p && p.scene !== current) { current = p.scene; since = p.time; }
+    if (p && !p.overlay && p.scene >= 2 && !shots.has(p.scene) && p.time - since >= 3) {
+      shots.add(p.scene);
+      const name = p.scene === SCENES.menu ? 'story-menu' : `story-scene-${String(p.scene - 1).padStart(2, '0')}`;
+      await shot(page, name);
+      const colours = await canvasColours(page);
+      if (colours < 8) failures.push(`story: ${name} is blank (${colours} colours)`);
+    }
+    return false;
+  }, 300000, 200);
+  figures.storySeconds = Math.round((Date.now() - t0) / 1000);
+  figures.storyTextures = await page.evaluate(() => window.duckyard.textures());
+  figures.storyTextureMB = +((await page.evaluate(() => window.duckyard.textureBytes())) / 1048576).toFixed(1);
+  if (shots.size < 11) failures.push(`story: only ${shots.size} of the 10 scenes and the menu were seen`);
+  if (ended !== 'run over') failures.push(`story: the page ended with "${ended}"`);
+  const lap = lines.find((l) => / lap 1 at the end buttons/.test(l));
+  if (!lap) failures.push('story: the bot did not reach the end buttons');
+  else figures.storyLap = lap.replace(/^\S+ I /, '');
+  fs.writeFileSync(path.join(out, 'story.log'), lines.join('\n') + '\n');
+  await page.close();
+}
+
+const server = await serve(site);
+const base = `http://127.0.0.1:${server.address().port}/`;
+const browser = await puppeteer.launch({
+  executablePath: chromium,
+  headless: true,
+  args: ['--no-sandbox', '--autoplay-policy=no-user-gesture-required', '--use-angle=swiftshader',
+    '--enable-unsafe-swiftshader', '--mute-audio'],
+});
+try {
+  await warmUp(browser);
+  if (only !== 'story') await touchRun(browser, base);
+  if (only !== 'touch') await storyRun(browser, base);
+} catch (e) {
+  failures.push(e.message);
+} finally {
+  await browser.close();
+  server.close();
+}
+fs.writeFileSync(path.join(out, 'figures.json'), JSON.stringify(figures, null, 1) + '\n');
+log('figures', JSON.stringify(figures));
+if (failures.length) {
+  for (const f of failures) console.error('web-test: FAIL', f);
+  process.exit(1);
+}
+log('passed; screenshots in', out);
