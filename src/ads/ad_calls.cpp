@@ -22,7 +22,8 @@ void AdCalls::awake() {
 
 void AdCalls::onDestroy() {
     if (appStateToken_ && sdk_.mobileAds) sdk_.mobileAds->removeAppStateHandler(appStateToken_);
-    appStateToken_ = 0;
+    if (screenToken_ && sdk_.mobileAds) sdk_.mobileAds->removeScreenHandler(screenToken_);
+    appStateToken_ = screenToken_ = 0;
     retire();
 }
 
@@ -58,6 +59,7 @@ void AdCalls::start() {
     sdk_.mobileAds->setAppPauseOnBackground(true);
     sdk_.mobileAds->setRaiseAdEventsOnGameThread(true);
     sdk_.mobileAds->setRequestConfiguration(requestConfiguration());
+    screenToken_ = sdk_.mobileAds->addScreenHandler(onGameThread<bool>([this](bool up) { onSdkScreen(up); }));
     if (appOpenOnForeground)
         appStateToken_ =
             sdk_.mobileAds->addAppStateHandler(onGameThread<AppState>([this](AppState s) { OnAppStateChanged(s); }));
@@ -71,7 +73,30 @@ RequestConfiguration AdCalls::requestConfiguration() const {
     rc.testDeviceIds = TestDeviceIds;
     rc.tagForChildDirectedTreatment = tagForChildDirectedTreatment;
     rc.tagForUnderAgeOfConsent = tagForUnderAgeOfConsent;
+    rc.maxAdContentRating = maxAdContentRating;
+    rc.nonPersonalizedAds = nonPersonalizedAds;
     return rc;
+}
+
+bool AdCalls::CanRequestAds() const {
+    ConsentController* c = consent();
+    return sdk_.complete() && c && c->CanRequestAds();
+}
+
+bool AdCalls::mayRequest(std::string_view what) const {
+    if (CanRequestAds()) return true;
+    info("Ads may not be requested: " + std::string(what) + " skipped.");
+    return false;
+}
+
+void AdCalls::onSdkScreen(bool up) { sdkScreenUp_ = up; }
+
+bool AdCalls::startUpUnderWay() const {
+    if (gatheringConsent_ || sdkScreenUp_) return true;
+    if (_isInitialized == false) return true;  // the start has not answered yet
+    // One failed start has its retry pending; after a second failure the boot screen
+    // stops waiting.
+    return initializedCalled && failedStarts_ <= 1;
 }
 
 ConsentController* AdCalls::consent() const {
@@ -97,7 +122,9 @@ void AdCalls::GatherConsent() {
         return;
     }
     info("Google Mobile Ads gathering consent.");
+    gatheringConsent_ = true;
     c->GatherConsent(requestConfiguration(), [this](std::optional<std::string> err) {
+        gatheringConsent_ = false;
         ConsentController* cc = consent();
         if (err)
             error("Failed to gather consent with error: " + *err);
@@ -114,6 +141,14 @@ void AdCalls::InitializeGoogleMobileAds() {
     info("Google Mobile Ads Initializing.");
     sdk_.mobileAds->initialize(onGameThread<std::optional<InitializationStatus>>(
         [this](std::optional<InitializationStatus> s) { onInitializationDone(std::move(s)); }));
+    // A retry is for the primary network alone: the second one started with the first try.
+    if (secondStarted_) return;
+    secondStarted_ = true;
+    // The second network learns the consent and the child signals before it starts.
+    ConsentController* c = consent();
+    ConsentStatus st = c ? c->consentStatus() : ConsentStatus::unknown;
+    VaskAdHandler::initializeSDK((st == ConsentStatus::obtained || st == ConsentStatus::notRequired) &&
+                                 !nonPersonalizedAds);
     sdk_.second->initialize(KelvoIdAndroid, TestAds, relay_);
 }
 
@@ -121,6 +156,7 @@ void AdCalls::onInitializationDone(std::optional<InitializationStatus> status) {
     if (!status) {
         error("Google Mobile Ads initialization failed.");
         _isInitialized.reset();
+        ++failedStarts_;
         if (initializedCalled) return;  // a retry is already pending
         initializedCalled = true;
         routine(
@@ -136,7 +172,8 @@ void AdCalls::onInitializationDone(std::optional<InitializationStatus> status) {
     // The first loads wait for the next frame, as the boot screen takes its go-ahead now.
     door_->post([this] {
         RequestRewardedAd();
-        RequestAppOpenAd();
+        // Under the families policy only a return to the foreground can show one.
+        if (!familiesPolicy || appOpenOnForeground) RequestAppOpenAd();
         after(7, "InitializeRemainingAds");
     });
     giveBootScreenGoAhead();
@@ -144,6 +181,7 @@ void AdCalls::onInitializationDone(std::optional<InitializationStatus> status) {
 }
 
 void AdCalls::InitializeRemainingAds() {
+    if (!mayRequest("the interstitial and the banners")) return;
     RequestInterstitial();
     RequestBanner1();
     RequestBigBanner();
@@ -153,6 +191,7 @@ void AdCalls::InitializeRemainingAds() {
 // --- interstitial ---------------------------------------------------------------------------
 
 void AdCalls::RequestInterstitial() {
+    if (!mayRequest("interstitial")) return;
     if (interstitial1) {
         interstitial1->destroy();
         interstitial1.reset();
@@ -178,10 +217,16 @@ void AdCalls::RequestInterstitial() {
 }
 
 void AdCalls::showInterstitial() {
-    if (!sdk_.complete()) return;
+    if (!sdk_.complete() || !mayRequest("interstitial")) return;
     try {
         if (interstitial1 && interstitial1->canShow()) {
-            interstitial1->show();
+            try {
+                interstitial1->show();
+            } catch (const std::exception& e) {
+                // An ad that cannot be shown would fail again on every loading screen.
+                error(e.what());
+                RequestInterstitial();
+            }
             return;
         }
         if (sdk_.second->isInitialized()) {
@@ -200,6 +245,7 @@ void AdCalls::showInterstitial() {
 // --- banners --------------------------------------------------------------------------------
 
 void AdCalls::RequestBanner1() {
+    if (!mayRequest("banner 1")) return;
     info("Banner Ad 1 Req");
     if (bannerView1) bannerView1->destroy();  // a banner asked for again replaces the old one
     bannerView1 = sdk_.mobileAds->createBanner(
@@ -209,6 +255,7 @@ void AdCalls::RequestBanner1() {
 }
 
 void AdCalls::RequestBanner2() {
+    if (!mayRequest("banner 2")) return;
     info("Banner Ad 2 Req");
     if (bannerView2) bannerView2->destroy();
     bannerView2 = sdk_.mobileAds->createBanner(
@@ -218,11 +265,13 @@ void AdCalls::RequestBanner2() {
 }
 
 void AdCalls::RequestBigBanner() {
+    if (!mayRequest("big banner")) return;
     info("Big Banner Ad Req");
     if (BigBannerView) BigBannerView->destroy();
     isBigBannerLoaded = false;
-    BigBannerView =
-        sdk_.mobileAds->createBanner(Admob_Big_Banner_Android, BannerSize::mediumRectangle, AdPosition::bottomLeft);
+    // Created hidden, so it is never seen for a frame before the loading screen asks.
+    BigBannerView = sdk_.mobileAds->createBanner(Admob_Big_Banner_Android, BannerSize::mediumRectangle,
+                                                 AdPosition::bottomLeft, true);
     int generation = ++bigBannerGeneration_;
     BigBannerView->onLoaded(onGameThread<>([this, generation] {
         if (generation != bigBannerGeneration_ || !BigBannerView) return;  // an older view, already replaced
@@ -230,19 +279,37 @@ void AdCalls::RequestBigBanner() {
         BigBannerView->hide();
         isBigBannerLoaded = true;
     }));
+    BigBannerView->onLoadFailed(onGameThread<AdError>([this, generation](AdError e) {
+        if (generation != bigBannerGeneration_) return;
+        error("Big Banner Ad failed to load with error : " + e.message);
+    }));
     BigBannerView->load();
 }
 
+bool AdCalls::bigBannerReady() const { return isBigBannerLoaded && BigBannerView && CanRequestAds(); }
+
 void AdCalls::showBigBanner() {
-    if (isBigBannerLoaded && BigBannerView) BigBannerView->show();
+    if (!isBigBannerLoaded || !BigBannerView || !mayRequest("big banner")) return;
+    // One ad on screen at a time: the small banners step aside while it is up.
+    if (familiesPolicy) {
+        if (bannerView1) bannerView1->hide();
+        if (bannerView2) bannerView2->hide();
+    }
+    BigBannerView->show();
 }
 
 void AdCalls::hideBigBanner() {
-    if (isBigBannerLoaded && BigBannerView) BigBannerView->hide();
+    // Hiding shows nothing new, so it needs no consent.
+    if (!isBigBannerLoaded || !BigBannerView) return;
+    BigBannerView->hide();
+    if (familiesPolicy && CanRequestAds()) {
+        if (bannerView1) bannerView1->show();
+        if (bannerView2) bannerView2->show();
+    }
 }
 
 void AdCalls::ShowBanner() {
-    if (!sdk_.complete()) return;
+    if (!sdk_.complete() || !mayRequest("banners")) return;
     RequestBanner1();
     if (TwoBanners) RequestBanner2();
 }
@@ -265,6 +332,7 @@ void AdCalls::RemoveBanner() {
 // --- rewarded -------------------------------------------------------------------------------
 
 void AdCalls::RequestRewardedAd() {
+    if (!mayRequest("rewarded ad")) return;
     if (rewardedAd) {
         rewardedAd->destroy();
         rewardedAd.reset();
@@ -293,7 +361,7 @@ void AdCalls::RequestRewardedAd() {
 }
 
 void AdCalls::ShowRewardedAd(std::function<void()> Success, std::function<void()> Fail) {
-    if (!sdk_.complete()) {
+    if (!sdk_.complete() || !mayRequest("rewarded ad")) {
         if (Fail) Fail();
         return;
     }
@@ -313,10 +381,17 @@ void AdCalls::ShowRewardedAd(std::function<void()> Success, std::function<void()
             return;
         }
         if (rewardedAd && rewardedAd->canShow()) {
-            rewardedAd->show(onGameThread<Reward>([this](Reward) {
-                if (successAction) successAction();
-                info("Rewarded Ad Reward Given");
-            }));
+            try {
+                rewardedAd->show(onGameThread<Reward>([this](Reward) {
+                    if (successAction) successAction();
+                    info("Rewarded Ad Reward Given");
+                }));
+            } catch (const std::exception& e) {
+                error(e.what());
+                error("Inside Show Rewarded Exception");
+                RequestRewardedAd();  // the broken ad goes; a new one takes its slot
+                return;
+            }
             info("Admob Can Show Rewarded true");
         }
     } catch (const std::exception& e) {
@@ -328,6 +403,7 @@ void AdCalls::ShowRewardedAd(std::function<void()> Success, std::function<void()
 // --- app open -------------------------------------------------------------------------------
 
 void AdCalls::RequestAppOpenAd() {
+    if (!mayRequest("app open ad")) return;
     if (appOpenAd) {
         appOpenAd->destroy();
         appOpenAd.reset();
@@ -357,18 +433,27 @@ void AdCalls::RequestAppOpenAd() {
 bool AdCalls::IsAppOpenAdAvailable() const { return appOpenAd && appOpenAd->canShow(); }
 
 void AdCalls::ShowAppOpenAd() {
-    if (!sdk_.complete()) return;
+    if (!sdk_.complete() || !mayRequest("app open ad")) return;
     if (IsAppOpenAdAvailable()) {
         info("Showing app open ad.");
         try {
             appOpenAd->show();
         } catch (const std::exception& e) {
             error(e.what());
+            RequestAppOpenAd();
         }
         return;
     }
     error("App open ad is not ready yet.");
     RequestAppOpenAd();
+}
+
+void AdCalls::ShowLaunchAppOpenAd() {
+    if (familiesPolicy) {
+        info("No app open ad at launch under the families policy.");
+        return;
+    }
+    ShowAppOpenAd();
 }
 
 void AdCalls::OnAppStateChanged(AppState state) {
@@ -389,6 +474,11 @@ void AdCalls::OpenAdInspector() {
         else
             info("Ad Inspector opened successfully.");
     }));
+}
+
+bool AdCalls::privacyOptionsRequired() const {
+    ConsentSdk* c = sdk_.consent;
+    return c && c->privacyOptionsRequired();
 }
 
 void AdCalls::OpenPrivacyOptions() {
@@ -413,10 +503,20 @@ void AdCalls::setSecondNetworkConsent(bool consent) {
     m.category = "gdpr";
     m.set("consent", consent);
     sdk_.second->setMetaData(m);
+    SecondNetworkMetaData p;
+    p.category = "privacy";
+    p.set("childDirected", tagForChildDirectedTreatment == ChildDirectedTag::yes);
+    p.set("underAgeOfConsent", tagForUnderAgeOfConsent);
+    p.set("nonPersonalized", nonPersonalizedAds);
+    sdk_.second->setMetaData(p);
 }
 
-void AdCalls::loadKelvoInterstitial() { sdk_.second->load(myIntPlacementId); }
-void AdCalls::loadKelvoRewarded() { sdk_.second->load(myRewPlacementId); }
+void AdCalls::loadKelvoInterstitial() {
+    if (mayRequest("Kelvo interstitial")) sdk_.second->load(myIntPlacementId);
+}
+void AdCalls::loadKelvoRewarded() {
+    if (mayRequest("Kelvo rewarded")) sdk_.second->load(myRewPlacementId);
+}
 
 void AdCalls::onInitializationComplete() {
     loadKelvoInterstitial();

@@ -40,9 +40,15 @@ public:
     std::string myIntPlacementId = "Interstitial_Android";
     std::string myRewPlacementId = "Rewarded_Android";
     ObjectHandle _consentController;
-    // Tags on every ad request.
-    ChildDirectedTag tagForChildDirectedTreatment = ChildDirectedTag::unspecified;
-    bool tagForUnderAgeOfConsent = false;
+    // What every ad request tells the networks. The game is for small children, so each
+    // starts at its child-safe value; boot.json may set them otherwise.
+    ChildDirectedTag tagForChildDirectedTreatment = ChildDirectedTag::yes;
+    bool tagForUnderAgeOfConsent = true;
+    MaxAdContentRating maxAdContentRating = MaxAdContentRating::G;
+    bool nonPersonalizedAds = true;
+    // What the stores ask of apps for children: no app-open ad at launch, one ad on screen
+    // at a time, full-screen ads that can be closed within 5 s.
+    bool familiesPolicy = false;
     // Shows a loaded app-open ad when the app comes back to the foreground.
     bool appOpenOnForeground = false;
 
@@ -68,13 +74,18 @@ public:
     void showBigBanner() override;
     void hideBigBanner() override;
     void ShowAppOpenAd() override;
+    void ShowLaunchAppOpenAd() override;
     void RemoveBanner() override;
     void setSecondNetworkConsent(bool consent) override;
+    bool bigBannerReady() const override;
+    bool startUpUnderWay() const override;
+    bool CanRequestAds() const override;
 
     void ShowBanner();
     void ShowRewardedAd(std::function<void()> Success, std::function<void()> Fail);
     void OpenAdInspector();
-    void OpenPrivacyOptions();
+    void OpenPrivacyOptions() override;
+    bool privacyOptionsRequired() const override;
     bool IsAppOpenAdAvailable() const;
     void InitializeRemainingAds();
     void loadKelvoInterstitial();
@@ -110,6 +121,9 @@ private:
     void RequestRewardedAd();
     void RequestAppOpenAd();
     void giveBootScreenGoAhead();
+    // False (with one line naming what was skipped) unless the consent SDK allows ads.
+    bool mayRequest(std::string_view what) const;
+    void onSdkScreen(bool up);
     static constexpr const char* kBootScreen = "Loading";
     static constexpr const char* kGoAheadStep = "StartOpenAd";
     void retire();
@@ -127,6 +141,11 @@ private:
     std::shared_ptr<SecondNetworkRelay> relay_;
     bool duplicate_ = false;
     int appStateToken_ = 0;
+    int screenToken_ = 0;
+    bool gatheringConsent_ = false;
+    bool sdkScreenUp_ = false;
+    bool secondStarted_ = false;
+    int failedStarts_ = 0;
     int bigBannerGeneration_ = 0;
 };
 

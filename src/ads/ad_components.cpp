@@ -59,6 +59,14 @@ void registerAdComponents(ComponentRegistry& reg) {
                                       {"yes", ChildDirectedTag::yes},
                                       {"no", ChildDirectedTag::no}});
         c.tagForUnderAgeOfConsent = f.flag("tagForUnderAgeOfConsent", c.tagForUnderAgeOfConsent);
+        c.maxAdContentRating = choice<MaxAdContentRating>(f, "maxAdContentRating", c.maxAdContentRating,
+                                                          {{"unspecified", MaxAdContentRating::unspecified},
+                                                           {"G", MaxAdContentRating::G},
+                                                           {"PG", MaxAdContentRating::PG},
+                                                           {"T", MaxAdContentRating::T},
+                                                           {"MA", MaxAdContentRating::MA}});
+        c.nonPersonalizedAds = f.flag("nonPersonalizedAds", c.nonPersonalizedAds);
+        c.familiesPolicy = f.flag("familiesPolicy", c.familiesPolicy);
         c.appOpenOnForeground = f.flag("appOpenOnForeground", c.appOpenOnForeground);
         if (!f.has("_consentController")) f.fail("_consentController", "missing");
         f.object("_consentController", c._consentController);

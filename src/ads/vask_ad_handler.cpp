@@ -7,7 +7,7 @@ AdManagerApi* ads() { return AdManagerApi::instance; }
 }  // namespace
 
 void VaskAdHandler::ShowOpenAd() {
-    if (auto* a = ads()) a->ShowAppOpenAd();
+    if (auto* a = ads()) a->ShowLaunchAppOpenAd();
 }
 void VaskAdHandler::showMREC() {
     if (auto* a = ads()) a->showBigBanner();
@@ -24,6 +24,25 @@ void VaskAdHandler::showFailureInterstitial() { showSuccessInterstitial(); }
 void VaskAdHandler::showPauseInterstitial() { showSuccessInterstitial(); }
 void VaskAdHandler::hideBanner() {
     if (auto* a = ads()) a->RemoveBanner();
+}
+
+bool VaskAdHandler::mrecReady() {
+    auto* a = ads();
+    return a && a->bigBannerReady();
+}
+
+bool VaskAdHandler::startUpUnderWay() {
+    auto* a = ads();
+    return a && a->startUpUnderWay();
+}
+
+bool VaskAdHandler::privacyOptionsRequired() {
+    auto* a = ads();
+    return a && a->privacyOptionsRequired();
+}
+
+void VaskAdHandler::openPrivacyOptions() {
+    if (auto* a = ads()) a->OpenPrivacyOptions();
 }
 
 void VaskAdHandler::initializeSDK(bool consent) {

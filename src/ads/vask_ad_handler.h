@@ -9,11 +9,22 @@ class AdManagerApi {
 public:
     virtual ~AdManagerApi() = default;
     virtual void ShowAppOpenAd() = 0;
+    // The boot screen's app-open ad, which the families policy leaves out.
+    virtual void ShowLaunchAppOpenAd() = 0;
     virtual void showBigBanner() = 0;
     virtual void hideBigBanner() = 0;
     virtual void showInterstitial() = 0;
     virtual void RemoveBanner() = 0;
     virtual void setSecondNetworkConsent(bool consent) = 0;
+    // The big banner has loaded and may be shown now.
+    virtual bool bigBannerReady() const = 0;
+    // Consent is being gathered, an SDK screen is up, or the networks' start (with its
+    // first retry) is still under way: the boot screen waits for the manager then.
+    virtual bool startUpUnderWay() const = 0;
+    // The consent SDK allows ads to be requested.
+    virtual bool CanRequestAds() const = 0;
+    virtual bool privacyOptionsRequired() const = 0;
+    virtual void OpenPrivacyOptions() = 0;
     static inline AdManagerApi* instance = nullptr;
 };
 
@@ -33,6 +44,12 @@ public:
     static void loadRewaredVideo() {}
     static void showRewardedVideo() {}
     static void initializeSDK(bool consent);
+    // For the screens that place ads.
+    static bool mrecReady();
+    static bool startUpUnderWay();
+    // The privacy options, for the main menu's privacy panel.
+    static bool privacyOptionsRequired();
+    static void openPrivacyOptions();
     // Once per process; the game knows it as GameConstants::firstTimeCheck.
     static inline bool firstTimeCheck = false;
 };

@@ -126,6 +126,7 @@ std::optional<std::string> parseCommandLine(const std::vector<std::string>& args
                 long long s;
                 if (!toInt(v, s) || s < 0 || s > UINT32_MAX) return "--seed: expected a whole number, got " + v;
                 o.seed = static_cast<uint32_t>(s);
+                o.seedGiven = true;
             } else if (a == "--ads") {
                 if (auto err = parseSimConfig(v, o.ads)) return "--ads: " + *err;
             } else if (a == "--ends") {

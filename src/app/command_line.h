@@ -18,6 +18,7 @@ struct Options {
     std::optional<double> seconds;
     double fps = 60;
     uint32_t seed = 1;
+    bool seedGiven = false;  // the story bot plays as a child of its own only when asked
     bool offline = false;
     std::string script;
     bool autoplay = false;

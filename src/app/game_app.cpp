@@ -47,7 +47,7 @@ GameApp::GameApp(const Options& o, Platform p) : opt_(o) {
     rt_ = std::make_unique<Runtime>(p, o.dataDir.empty() ? defaultDataDir() : o.dataDir, registry_, scenes_, o.seed);
     rt_->log.trace = o.trace;
     bot_.endings = o.endings;
-    bot_.vary(o.seed);
+    if (o.seedGiven) bot_.vary(o.seed);
     if (o.monkey) monkey_.emplace(o.seed ^ 0x5bd1e995u);
     wallStart_ = wallSeconds();
     ads_ = std::make_unique<SimAdNetwork>(*rt_, o.ads, o.seed);

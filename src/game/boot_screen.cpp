@@ -4,7 +4,10 @@
 
 namespace dy {
 
-void Loading::start() { after(fallbackSeconds, "FallbackGoAhead"); }
+void Loading::start() {
+    startedAt_ = rt().time();
+    after(fallbackSeconds, "FallbackGoAhead");
+}
 
 void Loading::StartOpenAd() {
     if (goAhead_) return;
@@ -15,6 +18,13 @@ void Loading::StartOpenAd() {
 
 void Loading::FallbackGoAhead() {
     if (goAhead_) return;
+    // A parent answering the consent form, or the network's start with its one retry,
+    // is waited for, but never past the limit: an SDK that never answers cannot hold
+    // the game.
+    if (VaskAdHandler::startUpUnderWay() && rt().time() - startedAt_ < fallbackLimitSeconds) {
+        after(0.25, "FallbackGoAhead");
+        return;
+    }
     log("boot: no go-ahead from the ad manager, going ahead without it");
     StartOpenAd();
 }

@@ -16,6 +16,9 @@ public:
     // again and again, callbacks that are very slow) the boot screen gives itself one, so
     // it can never wait for ever. Game time: a consent form on screen holds it too.
     float fallbackSeconds = 6;
+    // While the ad manager is still gathering consent or starting the network, the
+    // fallback waits for it, up to this much game time after the boot screen started.
+    float fallbackLimitSeconds = 20;
 
     void start() override;
     void update() override { lockOrientation(); }
@@ -28,6 +31,7 @@ public:
 
 private:
     bool goAhead_ = false;
+    double startedAt_ = 0;
 };
 
 }  // namespace dy

@@ -4,12 +4,18 @@
 #include "intro_screen.h"
 #include "loading_screen.h"
 #include "main_menu.h"
+#include "parental_gate.h"
 #include "runtime/scene_data.h"
 
 namespace dy {
 
 void registerGameScreens(ComponentRegistry& reg) {
-    reg.add<Loading>([](Loading& c, Fields& f) { c.fallbackSeconds = f.number("fallbackSeconds", c.fallbackSeconds); });
+    reg.add<Loading>([](Loading& c, Fields& f) {
+        c.fallbackSeconds = f.number("fallbackSeconds", c.fallbackSeconds);
+        c.fallbackLimitSeconds = f.number("fallbackLimitSeconds", c.fallbackLimitSeconds);
+        // The app's one switch for the grown-ups' check; the boot screen is where it starts.
+        ParentalGate::enabled = f.flag("parentalGate", ParentalGate::enabled);
+    });
     reg.add<LoadingScene>([](LoadingScene& c, Fields& f) {
         f.object("fillBar", c.fillBar);
         f.object("loading", c.loading);
@@ -20,6 +26,7 @@ void registerGameScreens(ComponentRegistry& reg) {
     reg.add<mainmenu>([](mainmenu& c, Fields& f) {
         f.object("Policy", c.Policy);
         f.object("CloseBtns", c.CloseBtns);
+        f.object("PrivacyOptionsBtn", c.PrivacyOptionsBtn);
         c.storeAddress = f.text("storeAddress", c.storeAddress);
     });
 }

@@ -10,12 +10,16 @@ void LoadingScene::setActive(ObjectHandle h, bool on) {
 }
 
 void LoadingScene::start() {
+    // The panel with room for the big banner only when there is a banner to fill it: an
+    // empty ad box looks broken, so without one (no fill, not loaded yet, no consent,
+    // offline) the screen keeps its own panel.
     Services* s = rt().platform.services;
-    if (s && s->internetReachable()) {
+    if (s && s->internetReachable() && VaskAdHandler::mrecReady()) {
         setActive(loadingAd, true);
         setActive(loading, false);
     }
     fill(fillBar, 0.f, 0.99f, 4.f, Ease::linear, "BarFilled");
+    rt().prepareScene(GameManager::Instance().sceneNumber);
     VaskAdHandler::showMREC();
 }
 

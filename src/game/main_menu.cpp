@@ -1,6 +1,8 @@
 #include "main_menu.h"
 
+#include "ads/vask_ad_handler.h"
 #include "game_manager.h"
+#include "parental_gate.h"
 #include "scene_list.h"
 
 namespace dy {
@@ -57,7 +59,15 @@ void mainmenu::play() {
     goToScene(rt(), kScene1);
 }
 
-void mainmenu::rate() { openStorePage(rt(), storeAddress); }
+void mainmenu::rate() {
+    // The gate lies over the menu: nothing under it may be pressed meanwhile.
+    check = false;
+    setMenuButtons(false);
+    openStorePage(rt(), storeAddress, [this] {
+        setMenuButtons(true);
+        check = true;
+    });
+}
 
 void mainmenu::setActive(ObjectHandle h, bool on) {
     if (GameObject* o = rt().world.get(h)) o->setActive(on);
@@ -70,18 +80,35 @@ void mainmenu::setMenuButtons(bool on) {
     }
 }
 
+void mainmenu::showPolicy(bool on) {
+    setActive(Policy, on);
+    setActive(CloseBtns, on);
+    setActive(PrivacyOptionsBtn, on && VaskAdHandler::privacyOptionsRequired());
+}
+
 void mainmenu::PrivacyPolicy() {
-    setActive(Policy, true);
-    setActive(CloseBtns, true);
+    showPolicy(true);
     check = false;
     setMenuButtons(false);
 }
 
 void mainmenu::CloseBtn() {
-    setActive(Policy, false);
-    setActive(CloseBtns, false);
+    showPolicy(false);
     setMenuButtons(true);
     check = true;
+}
+
+void mainmenu::PrivacyOptions() {
+    // The panel is drawn above the world, so it makes way for the gate and comes back
+    // when the gate closes, whichever way.
+    showPolicy(false);
+    ParentalGate::open(
+        rt(),
+        [this] {
+            showPolicy(true);
+            VaskAdHandler::openPrivacyOptions();
+        },
+        [this] { showPolicy(true); });
 }
 
 void mainmenu::no() {

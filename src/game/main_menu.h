@@ -13,10 +13,13 @@ public:
              {"step3", &mainmenu::step3}, {"step4", &mainmenu::step4}, {"exit1", &mainmenu::exit1},
              {"play", &mainmenu::play}, {"rate", &mainmenu::rate}, {"PrivacyPolicy", &mainmenu::PrivacyPolicy},
              {"CloseBtn", &mainmenu::CloseBtn}, {"no", &mainmenu::no}, {"yes", &mainmenu::yes},
-             {"cd1", &mainmenu::cd1})
+             {"cd1", &mainmenu::cd1}, {"PrivacyOptions", &mainmenu::PrivacyOptions})
 
     ObjectHandle Policy;
     ObjectHandle CloseBtns;
+    // In the privacy panel: opens the consent SDK's privacy options behind the parental
+    // gate; shown only where the consent SDK says they must be reachable.
+    ObjectHandle PrivacyOptionsBtn;
     bool check = false;
     std::string storeAddress{kStoreAddress};
 
@@ -37,11 +40,13 @@ public:
     void no();
     void yes();
     void cd1();
+    void PrivacyOptions();
 
 private:
     void swellAndSpin(std::string_view button);
     void setMenuButtons(bool on);
     void setActive(ObjectHandle h, bool on);
+    void showPolicy(bool on);
 };
 
 }  // namespace dy

@@ -1,5 +1,7 @@
 #include "store_page.h"
 
+#include "parental_gate.h"
+
 namespace dy {
 
 std::string storePageUrl(const Runtime& rt, std::string_view storeAddress) {
@@ -7,8 +9,15 @@ std::string storePageUrl(const Runtime& rt, std::string_view storeAddress) {
     return std::string(storeAddress) + "/store/apps/details?id=" + pkg;
 }
 
-void openStorePage(Runtime& rt, std::string_view storeAddress) {
-    if (Services* s = rt.platform.services) s->openUrl(storePageUrl(rt, storeAddress));
+void openStorePage(Runtime& rt, std::string_view storeAddress, std::function<void()> then) {
+    std::string url = storePageUrl(rt, storeAddress);
+    ParentalGate::open(
+        rt,
+        [&rt, url, then] {
+            if (Services* s = rt.platform.services) s->openUrl(url);
+            if (then) then();
+        },
+        then);
 }
 
 }  // namespace dy

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -17,6 +18,11 @@ using VoiceId = int32_t;
 struct TextureInfo {
     TextureId id = -1;
     int w = 0, h = 0;  // pixels
+};
+
+struct ImageRequest {
+    std::string path;
+    int w = 0, h = 0;  // pixels, as loadImage would be asked
 };
 
 struct Vertex {
@@ -38,6 +44,12 @@ public:
     virtual void end() = 0;
     virtual bool screenshot(const std::string& path) = 0;
     virtual bool draws() const { return true; }  // false: skip building the draw list
+    virtual size_t textureBytes() const { return 0; }  // what the textures held now cost
+    // False once a texture has been let go to stay within memory: ask loadImage again.
+    virtual bool resident(TextureId id) const { return id >= 0; }
+    // Pictures the coming scene will draw; a renderer may prepare them off the game thread
+    // so that loadImage finds them ready. Replaces what an earlier call asked for.
+    virtual void prefetch(const std::vector<ImageRequest>& /*images*/) {}
 };
 
 class Audio {

@@ -5,6 +5,7 @@
 #include "letterbox.h"
 #include "runtime.h"
 #include "sprite.h"
+#include "texture_size.h"
 
 namespace dy {
 
@@ -90,18 +91,28 @@ void Runtime::drawItem(const DrawItem& d) {
         r.drawQuad(tex, v, clamp01(tint));
     };
     auto ensure = [&](TextureInfo& tex, int& px, const std::string& image, Vec2 size) {
-        Vec2 ws = o.worldScale();
-        double s = std::max(1.0, static_cast<double>(std::max(std::abs(ws.x), std::abs(ws.y))));
-        auto [wpx, hpx] = rasterSize(double(size.x) * ppu * s, double(size.y) * ppu * s);
-        if (tex.id < 0 || px != hpx) {
-            tex = r.loadImage(dataPath(image), wpx, hpx);
-            px = hpx;
+        PixelSize want = textureSizeClass(size, o.worldScale(), ppu);
+        auto [cw, ch] = rasterSize(want.w, want.h);  // never beyond the texture limit
+        want = {cw, ch};
+        if (tex.id < 0 || px != want.h || !r.resident(tex.id)) {
+            tex = r.loadImage(dataPath(image), want.w, want.h);
+            px = want.h;
         }
+    };
+    // A picture wholly outside the window draws nothing, so it is not rasterised either
+    // (far backgrounds, panels parked off screen) until it moves into view.
+    auto outOfView = [&](Vec2 size, Vec2 pivot) {
+        float x0 = 1e30f, x1 = -1e30f, y0 = 1e30f, y1 = -1e30f;
+        for (auto [u, v] : {std::pair{0.f, 0.f}, {1.f, 0.f}, {1.f, 1.f}, {0.f, 1.f}}) {
+            Vec2 p = view_.worldToScreen(w.apply(local(size, pivot, u, v)), ui);
+            x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+        }
+        return x1 <= 0 || y1 <= 0 || x0 >= static_cast<float>(r.width()) || y0 >= static_cast<float>(r.height());
     };
     std::string_view t = c.typeName();
     if (t == Sprite::kTypeName) {
         auto& s = static_cast<Sprite&>(c);
-        if (s.color.a <= 0) return;
+        if (s.color.a <= 0 || outOfView(s.size, s.pivot)) return;
         ensure(s.texture, s.texturePx, s.image, s.size);
         if (s.texture.id < 0) return;
         float off = s.textureOffset.x - std::floor(s.textureOffset.x);
@@ -115,7 +126,7 @@ void Runtime::drawItem(const DrawItem& d) {
         }
     } else if (t == UIImage::kTypeName) {
         auto& im = static_cast<UIImage&>(c);
-        if (im.color.a <= 0 || im.fillAmount <= 0) return;
+        if (im.color.a <= 0 || im.fillAmount <= 0 || outOfView(im.size, {0.5f, 0.5f})) return;
         ensure(im.texture, im.texturePx, im.image, im.size);
         if (im.texture.id < 0) return;
         float f = std::clamp(im.fillAmount, 0.f, 1.f);
@@ -149,7 +160,7 @@ void Runtime::drawItem(const DrawItem& d) {
         const ParticlePreset* pre = ps.presetData();
         if (!pre) return;
         int px = std::max(8, rasterSize(double(std::max(pre->size.x, pre->size.y)) * ppu, 1).first);
-        if (ps.texture.id < 0 || ps.texturePx != px) {
+        if (ps.texture.id < 0 || ps.texturePx != px || !r.resident(ps.texture.id)) {
             ps.texture = r.loadImage(dataPath("sprites/particles/" + pre->shape + ".svg"), px, px);
             ps.texturePx = px;
         }

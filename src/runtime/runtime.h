@@ -68,6 +68,10 @@ public:
     int sceneNumber() const { return sceneNumber_; }
     const std::string& sceneName() const { return sceneName_; }
     void loadNow();  // runs a requested load at once (start-up, tests)
+    // Lets the renderer prepare the pictures a scene shows when it starts, while the
+    // current scene goes on (the loading screen is there to hide that work).
+    void prepareScene(int number);
+    std::vector<ImageRequest> picturesOnScreenAtStart(int number) const;
     // False once a load could build neither the scene asked for nor the main menu: the
     // game has nothing left to show.
     bool hasScene() const { return hasScene_; }

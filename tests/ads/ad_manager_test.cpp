@@ -49,10 +49,14 @@ TEST_F(AdManager, StartsInOrderAndGivesTheBootScreenItsGoAheadWhenThePrimaryNetw
     EXPECT_TRUE(mobile.pause);
     EXPECT_TRUE(mobile.gameThreadEvents);
     EXPECT_EQ(mobile.config.testDeviceIds, (Lines{"SIMULATOR", ""}));
-    EXPECT_EQ(mobile.config.tagForChildDirectedTreatment, ChildDirectedTag::unspecified);
-    EXPECT_FALSE(mobile.config.tagForUnderAgeOfConsent);
+    // A children's game: every request is child-directed, under age, rated for everyone
+    // and not personalised unless the scene data says otherwise.
+    EXPECT_EQ(mobile.config.tagForChildDirectedTreatment, ChildDirectedTag::yes);
+    EXPECT_TRUE(mobile.config.tagForUnderAgeOfConsent);
+    EXPECT_EQ(mobile.config.maxAdContentRating, MaxAdContentRating::G);
+    EXPECT_TRUE(mobile.config.nonPersonalizedAds);
     ASSERT_EQ(consent.updates.size(), 1u);
-    EXPECT_FALSE(consent.updates[0].tagForUnderAgeOfConsent);
+    EXPECT_TRUE(consent.updates[0].tagForUnderAgeOfConsent);
     EXPECT_EQ(consent.updates[0].debugGeography, DebugGeography::disabled);
     EXPECT_EQ(consent.updates[0].testDeviceIds, (Lines{"SIMULATOR", ""}));
     EXPECT_TRUE(mobile.inits.empty());  // no consent yet
@@ -382,7 +386,9 @@ INSTANTIATE_TEST_SUITE_P(
             "not_loaded_second_not_ready", Loaded::notYet, false, 0, kNoSecond, {"load Interstitial_Android"}, 2},
         InterstitialCase{"used_up", Loaded::used, true, 0, kFallbackToSecond, {"show Interstitial_Android"}, 1},
         InterstitialCase{"load_failed", Loaded::failed, false, 0, kNoSecond, {"load Interstitial_Android"}, 1},
-        InterstitialCase{"show_throws", Loaded::throwsOnShow, true, 0, {"fake show failure"}, {}, 0}),
+        // The broken ad leaves its slot for a new one instead of failing on every visit.
+        InterstitialCase{"show_throws", Loaded::throwsOnShow, true, 0, {"fake show failure", "Loading the interstitial ad1."},
+                         {}, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AdManager, InterstitialLoadLinesAndAClosedAdIsReplaced) {
@@ -427,6 +433,8 @@ TEST_F(AdManager, TheBigBannerShowsOnlyWhenAskedAndOnlyOnceItHasLoaded) {
     ASSERT_EQ(mobile.banners.size(), 2u);
     FakeBannerState& big = *mobile.banners[1];
     EXPECT_EQ(big.loads, 1);
+    EXPECT_TRUE(big.createdHidden);  // never seen for a frame before it is asked for
+    EXPECT_FALSE(mobile.banners[0]->createdHidden);
     VaskAdHandler::showMREC();
     VaskAdHandler::hideMREC();
     EXPECT_EQ(big.shows + big.hides, 0);  // not loaded: nothing
@@ -441,6 +449,52 @@ TEST_F(AdManager, TheBigBannerShowsOnlyWhenAskedAndOnlyOnceItHasLoaded) {
     EXPECT_EQ(big.shows, 1);
     VaskAdHandler::hideMREC();
     EXPECT_EQ(big.hides, 2);
+}
+
+TEST_F(AdManager, ABigBannerThatFailsToLoadIsLoggedAndNeverShown) {
+    startUpFully();
+    FakeBannerState& big = *mobile.banners[1];
+    big.failed(AdError{3, "No fill."});
+    rig.frame();
+    EXPECT_TRUE(rig.errorLogged("Big Banner Ad failed to load with error : No fill."));
+    EXPECT_FALSE(VaskAdHandler::mrecReady());
+    VaskAdHandler::showMREC();
+    EXPECT_EQ(big.shows, 0);
+}
+
+struct NoConsentCall {
+    const char* name;
+    std::function<void()> call;
+    const char* line;
+};
+
+// Consent taken back after the start (the privacy options): nothing more goes out.
+TEST_F(AdManager, WithoutConsentEveryRequestReturnsWithOneLine) {
+    startUpFully([](AdCalls& a) { a.TwoBanners = true; });
+    for (auto& b : mobile.banners) b->loaded ? b->loaded() : void();
+    rig.frame();
+    consent.allowed = false;
+    const std::vector<NoConsentCall> calls = {
+        {"app open", [] { VaskAdHandler::ShowOpenAd(); }, "Ads may not be requested: app open ad skipped."},
+        {"big banner", [] { VaskAdHandler::showMREC(); }, "Ads may not be requested: big banner skipped."},
+        {"interstitial", [] { VaskAdHandler::showSuccessInterstitial(); },
+         "Ads may not be requested: interstitial skipped."},
+        {"rewarded", [this] { ads().ShowRewardedAd({}, {}); }, "Ads may not be requested: rewarded ad skipped."},
+        {"banners", [this] { ads().ShowBanner(); }, "Ads may not be requested: banners skipped."},
+        {"remaining", [this] { ads().InitializeRemainingAds(); },
+         "Ads may not be requested: the interstitial and the banners skipped."},
+    };
+    size_t loadsBefore = mobile.history.size(), bannersBefore = mobile.banners.size();
+    second.calls.clear();
+    for (auto& c : calls) {
+        size_t mark = rig.lines.size();
+        c.call();
+        EXPECT_EQ(rig.texts(mark), Lines{c.line}) << c.name;
+    }
+    EXPECT_EQ(mobile.history.size(), loadsBefore);
+    EXPECT_EQ(mobile.banners.size(), bannersBefore);
+    EXPECT_TRUE(second.calls.empty());
+    EXPECT_EQ(mobile.banners[1]->shows, 0);
 }
 
 TEST_F(AdManager, RemoveBannerDestroysBothSmallBannersAndShowBannerAsksAgain) {
@@ -520,7 +574,8 @@ INSTANTIATE_TEST_SUITE_P(
         RewardedCase{"show_throws",
                      Loaded::throwsOnShow,
                      false,
-                     {"Adcall Show Rewarded Video Called", "fake show failure", "Inside Show Rewarded Exception"},
+                     {"Adcall Show Rewarded Video Called", "fake show failure", "Inside Show Rewarded Exception",
+                      "Loading the rewarded ad."},
                      0,
                      0}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -706,14 +761,62 @@ TEST_F(AdManager, TheManagerGoneTheFacadeDoesNothingAndLateCallbacksAreDropped) 
     EXPECT_TRUE(rig.texts(mark).empty());
 }
 
-TEST_F(AdManager, InitializeSdkHandsTheConsentToTheSecondNetworkOncePerProcess) {
-    startUp();
-    VaskAdHandler::initializeSDK(true);
-    VaskAdHandler::initializeSDK(false);
-    EXPECT_TRUE(GameConstants::firstTimeCheck);
-    ASSERT_EQ(second.meta.size(), 1u);
+using Meta = std::vector<std::pair<std::string, bool>>;
+
+struct SignalsCase {
+    const char* name;
+    bool nonPersonalized;
+    ChildDirectedTag childDirected;
+    bool underAge;
+    Meta gdpr, privacy;
+};
+
+class SecondNetworkSignals : public AdManager, public ::testing::WithParamInterface<SignalsCase> {};
+
+TEST_P(SecondNetworkSignals, AreHandedOverOnceBeforeTheSecondNetworkStarts) {
+    const SignalsCase& c = GetParam();
+    size_t metaWhenStarted = 99;
+    rig.build([&](AdCalls& a) {
+        a.nonPersonalizedAds = c.nonPersonalized;
+        a.tagForChildDirectedTreatment = c.childDirected;
+        a.tagForUnderAgeOfConsent = c.underAge;
+    });
+    rig.frame();
+    EXPECT_TRUE(second.meta.empty());  // nothing before consent allows ads
+    consent.allowed = true;
+    consent.status = ConsentStatus::obtained;
+    consent.pendingUpdate(std::nullopt);
+    rig.frame();
+    ASSERT_EQ(second.inits.size(), 1u);
+    metaWhenStarted = second.meta.size();
+    EXPECT_EQ(metaWhenStarted, 2u);
+    VaskAdHandler::initializeSDK(!c.nonPersonalized);  // later calls change nothing
+    ASSERT_EQ(second.meta.size(), 2u);
     EXPECT_EQ(second.meta[0].category, "gdpr");
-    EXPECT_EQ(second.meta[0].values, (std::vector<std::pair<std::string, bool>>{{"consent", true}}));
+    EXPECT_EQ(second.meta[0].values, c.gdpr);
+    EXPECT_EQ(second.meta[1].category, "privacy");
+    EXPECT_EQ(second.meta[1].values, c.privacy);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, SecondNetworkSignals,
+    ::testing::Values(SignalsCase{"child_safe_defaults", true, ChildDirectedTag::yes, true, {{"consent", false}},
+                                  {{"childDirected", true}, {"underAgeOfConsent", true}, {"nonPersonalized", true}}},
+                      SignalsCase{"personalised_for_all_ages", false, ChildDirectedTag::unspecified, false,
+                                  {{"consent", true}},
+                                  {{"childDirected", false}, {"underAgeOfConsent", false}, {"nonPersonalized", false}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(AdManager, ARetryOfThePrimaryStartLeavesTheSecondNetworkAsItStarted) {
+    consent.allowed = true;
+    rig.build();
+    rig.frame();
+    ASSERT_EQ(mobile.inits.size(), 1u);
+    mobile.inits[0](std::nullopt);
+    rig.run(5.1);
+    ASSERT_EQ(mobile.inits.size(), 2u);
+    EXPECT_EQ(second.inits.size(), 1u);
+    EXPECT_EQ(second.meta.size(), 2u);
 }
 
 }  // namespace

@@ -64,7 +64,9 @@ struct FakeBannerState {
     AdPosition position;
     int loads = 0, shows = 0, hides = 0;
     bool destroyed = false;
+    bool createdHidden = false;
     std::function<void()> loaded;
+    std::function<void(AdError)> failed;
 };
 
 class FakeBanner final : public BannerView {
@@ -75,6 +77,7 @@ public:
     void hide() override { ++s_->hides; }
     void destroy() override { s_->destroyed = true; }
     void onLoaded(std::function<void()> fn) override { s_->loaded = std::move(fn); }
+    void onLoadFailed(std::function<void(AdError)> fn) override { s_->failed = std::move(fn); }
 
 private:
     std::shared_ptr<FakeBannerState> s_;
@@ -91,9 +94,10 @@ public:
     void setRaiseAdEventsOnGameThread(bool on) override { gameThreadEvents = on; }
     void setRequestConfiguration(const RequestConfiguration& c) override { config = c; }
     void initialize(std::function<void(std::optional<InitializationStatus>)> done) override { inits.push_back(done); }
-    std::unique_ptr<BannerView> createBanner(const std::string& unit, BannerSize size, AdPosition pos) override {
+    std::unique_ptr<BannerView> createBanner(const std::string& unit, BannerSize size, AdPosition pos,
+                                             bool hidden) override {
         auto s = std::make_shared<FakeBannerState>();
-        s->unit = unit, s->size = size, s->position = pos;
+        s->unit = unit, s->size = size, s->position = pos, s->createdHidden = hidden;
         banners.push_back(s);
         return std::make_unique<FakeBanner>(s);
     }
@@ -113,6 +117,11 @@ public:
         return static_cast<int>(stateHandlers.size());
     }
     void removeAppStateHandler(int token) override { removedTokens.push_back(token); }
+    int addScreenHandler(std::function<void(bool)> fn) override {
+        screenHandlers.push_back(fn);
+        return static_cast<int>(screenHandlers.size());
+    }
+    void removeScreenHandler(int token) override { removedScreenTokens.push_back(token); }
 
     // Answers the oldest unanswered load of this kind; returns the ad it handed over.
     std::shared_ptr<FakeAdState> answer(const std::string& kind, std::optional<AdError> err = std::nullopt) {
@@ -152,6 +161,8 @@ public:
     std::vector<std::function<void(std::optional<AdError>)>> inspector;
     std::vector<std::function<void(AppState)>> stateHandlers;
     std::vector<int> removedTokens;
+    std::vector<std::function<void(bool)>> screenHandlers;
+    std::vector<int> removedScreenTokens;
 
 private:
     template <class Impl, class Ad>
@@ -176,6 +187,8 @@ public:
     bool canRequestAds() const override { return allowed; }
     ConsentStatus consentStatus() const override { return status; }
     void showPrivacyOptionsForm(ConsentDone done) override { pendingPrivacy = done; }
+    bool privacyOptionsRequired() const override { return optionsRequired; }
+    bool optionsRequired = false;
 
     bool allowed = false;
     ConsentStatus status = ConsentStatus::unknown;

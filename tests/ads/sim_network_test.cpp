@@ -228,7 +228,11 @@ TEST_F(SimNetwork, ManyCallbacksArrivingAtOnceAllReachTheGameThreadAndLeaveOneAd
     SimConfig cfg;
     cfg.latency = 0;  // every answer is due the moment it is asked for
     SimAdNetwork& sim = start(cfg);
-    ASSERT_TRUE(runUntil([&] { return rig.goAhead() && ads().rewardedAd; }, 3));
+    // The start-up's own interstitial and banners first (7 s after the go-ahead): asked for
+    // while the race drains, they would replace the interstitial and outnumber the count.
+    ASSERT_TRUE(runUntil([&] { return rig.goAhead() && ads().rewardedAd && ads().isBigBannerLoaded; }, 10));
+    // The boot screen would open the menu 10 s after its go-ahead, which this rig has not.
+    rig.rt->world.destroy(*rig.rt->world.findAny("Loading"));
     // From here the workers race the game thread instead of being waited for.
     sim.core().settle = false;
     constexpr int kRounds = 150;
@@ -243,17 +247,17 @@ TEST_F(SimNetwork, ManyCallbacksArrivingAtOnceAllReachTheGameThreadAndLeaveOneAd
         for (auto& l : rig.lines) n += l.text.rfind("Interstitial ad1 loaded with response : ", 0) == 0;
         return n;
     };
-    size_t requested = rig.count("Loading the interstitial ad1.");
-    while ((interstitialsLoaded() < requested || rig.count("Big Banner Ad Loaded") < 1) &&
+    auto requested = [&] { return rig.count("Loading the interstitial ad1."); };
+    while ((interstitialsLoaded() < requested() || !ads().isBigBannerLoaded) &&
            std::chrono::steady_clock::now() < deadline)
         rig.frame();
-    EXPECT_EQ(interstitialsLoaded(), requested);
-    EXPECT_GE(requested, static_cast<size_t>(kRounds));
+    EXPECT_EQ(interstitialsLoaded(), requested());
+    EXPECT_GE(requested(), static_cast<size_t>(kRounds));
     ASSERT_TRUE(ads().interstitial1);
     EXPECT_TRUE(ads().interstitial1->canShow());
     // A big banner replaced before it loaded answers into nothing; the current one loaded
     // hidden, and of all the small banners only the one asked for last is up.
-    EXPECT_LE(rig.count("Big Banner Ad Loaded"), static_cast<size_t>(kRounds));
+    EXPECT_LE(rig.count("Big Banner Ad Loaded"), static_cast<size_t>(kRounds) + 1);  // + the start-up's
     EXPECT_TRUE(ads().isBigBannerLoaded);
     auto up = sim.core().banners()->visible();
     ASSERT_EQ(up.size(), 1u);

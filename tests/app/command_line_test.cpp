@@ -145,7 +145,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"AdsTrailingComma", {"--ads", "fill=1,"}, "--ads: expected NAME=VALUE, got \"\""},
         BadLine{"AdsUnknownSetting", {"--ads", "speed=2"},
                 "--ads: unknown setting \"speed\" (known: fill, load-fail, latency, slow, show-throw, init-fail, "
-                "consent, second, close-after, reward-after)"},
+                "consent, answer, second, close-after, reward-after)"},
         BadLine{"AdsFillAboveOne", {"--ads", "fill=1.5"}, "--ads: fill: expected a share from 0 to 1, got \"1.5\""},
         BadLine{"AdsFillNotANumber", {"--ads", "fill=lots"}, "--ads: fill: expected a share from 0 to 1, got \"lots\""},
         BadLine{"AdsLatencyNegative", {"--ads", "latency=-1"},

@@ -173,7 +173,15 @@ INSTANTIATE_TEST_SUITE_P(
         BadDoc{"AnimatorWithoutClips", ONE(R"({"type":"SpriteAnimator"})"), "objects[0].components[0].clips",
                "expected a list of clips"},
         BadDoc{"TextAlignUnknown", ONE(R"({"type":"TextMesh","align":"right"})"), "objects[0].components[0].align",
-               "expected \"left\" or \"center\""}),
+               "expected \"left\" or \"center\""},
+        BadDoc{"IdleMotionOfNoKind", ONE(R"({"type":"IdleMotion","kind":"wiggle"})"), "objects[0].components[0].kind",
+               "expected sway, breathe"},
+        BadDoc{"IdleMotionWithoutPeriod", ONE(R"({"type":"IdleMotion","period":0})"),
+               "objects[0].components[0].period", "must be above 0"},
+        BadDoc{"IdleBlinkWaitsBackwards", ONE(R"({"type":"IdleBlink","every":[3,1]})"),
+               "objects[0].components[0].every", "shortest <= longest"},
+        BadDoc{"LivelyArtBreathesItsWholeHeight", ONE(R"({"type":"LivelyArt","breathe":1})"),
+               "objects[0].components[0].breathe", "from 0 to below 1"}),
     [](const ::testing::TestParamInfo<BadDoc>& i) { return std::string(i.param.name); });
 
 #undef SPRITE

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <random>
+#include <tuple>
 #include <string>
 #include <vector>
 
@@ -166,6 +168,72 @@ TEST_F(TriggerVolumes, ColliderOnAChildTravelsWithItsCarrier) {
     runFor(0.2, 1.0 / 60);
     EXPECT_EQ(inBucket->enter, 1);
     EXPECT_EQ(onEgg->enter, 1);
+}
+
+// Every hook of a crowd of volumes, in the one order they were heard.
+class Journaled : public Component {
+    DY_COMPONENT(Journaled)
+public:
+    using Entry = std::tuple<char, std::string, std::string>;
+    void onTriggerEnter(BoxCollider& o) override { note('e', o); }
+    void onTriggerStay(BoxCollider& o) override { note('s', o); }
+    void onTriggerExit(BoxCollider& o) override { note('x', o); }
+    std::vector<Entry>* journal = nullptr;
+
+private:
+    void note(char k, BoxCollider& o) { journal->emplace_back(k, gameObject().name(), o.gameObject().name()); }
+};
+
+// A crowd of boxes wandering over a strip, with boxes that share a left edge, boxes that
+// only touch (touching is not contact), zero-width boxes and boxes on one spot. Each
+// step must hear exactly the pairs that overlap, earlier-created volume first, in the
+// order of creation, and exits in the order the pairs began life.
+TEST_F(TriggerVolumes, ACrowdHearsEveryOverlappingPairInCreationOrder) {
+    bucket->localPosition = {0, 100, 0};
+    egg->localPosition = {0, -100, 0};
+    std::vector<Journaled::Entry> journal;
+    struct Body {
+        GameObject* o;
+        Vec2 half;
+    };
+    std::vector<Body> crowd;
+    std::mt19937 rng(7);
+    auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+    for (int i = 0; i < 60; ++i) {
+        GameObject* o = volume("v" + std::to_string(i), {0, 0, 0}, i % 3 != 0, false);
+        auto* c = o->get<BoxCollider>();
+        // Quarter units keep every sum exact, so the expectation below needs no tolerance.
+        c->size = {i % 11 == 0 ? 0.f : 0.25f * static_cast<float>(1 + pick(6)), 0.25f * static_cast<float>(1 + pick(6)), 1};
+        o->add<Journaled>()->journal = &journal;
+        crowd.push_back({o, {c->size.x / 2, c->size.y / 2}});
+    }
+    std::vector<std::pair<int, int>> before;
+    for (int step = 0; step < 40; ++step) {
+        for (Body& b : crowd) b.o->localPosition = {0.25f * static_cast<float>(pick(24)), 0.25f * static_cast<float>(pick(8)), 0};
+        std::vector<Journaled::Entry> want;
+        std::vector<std::pair<int, int>> touching;
+        for (size_t i = 0; i < crowd.size(); ++i)
+            for (size_t j = i + 1; j < crowd.size(); ++j) {
+                const Body &a = crowd[i], &b = crowd[j];
+                if (!a.o->get<BoxCollider>()->isTrigger && !b.o->get<BoxCollider>()->isTrigger) continue;
+                Vec3 pa = a.o->localPosition, pb = b.o->localPosition;
+                if (std::abs(pa.x - pb.x) >= a.half.x + b.half.x || std::abs(pa.y - pb.y) >= a.half.y + b.half.y) continue;
+                std::pair<int, int> key{static_cast<int>(i), static_cast<int>(j)};
+                touching.push_back(key);
+                char k = std::binary_search(before.begin(), before.end(), key) ? 's' : 'e';
+                want.emplace_back(k, a.o->name(), b.o->name());
+                want.emplace_back(k, b.o->name(), a.o->name());
+            }
+        for (auto key : before)
+            if (!std::binary_search(touching.begin(), touching.end(), key)) {
+                want.emplace_back('x', crowd[key.first].o->name(), crowd[key.second].o->name());
+                want.emplace_back('x', crowd[key.second].o->name(), crowd[key.first].o->name());
+            }
+        journal.clear();
+        rt.physics.step();
+        ASSERT_EQ(journal, want) << "step " << step;
+        before = touching;
+    }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "game/main_menu.h"
+#include "game/parental_gate.h"
 #include "game/scene_list.h"
 #include "support/harness.h"
 
@@ -58,6 +59,16 @@ TEST_F(MainMenu, PlayStartsTheStoryThroughTheLoadingScreen) {
 TEST_F(MainMenu, RateOpensTheStorePageOfThisApp) {
     h.runUntil(t0 + 6.2);
     h.tap("rate");
+    h.frame();
+    // Behind the grown-ups' check (its own tests cover it): the named number held for 3 s.
+    ParentalGate* gate = ParentalGate::current(h.rt());
+    ASSERT_NE(gate, nullptr);
+    EXPECT_TRUE(h.services.opened.empty());
+    Vec2 key = h.rt().world.find(gate->keyName(gate->answer()))->worldTransform().apply({0, 0});
+    h.down(key.x, key.y);
+    h.run(ParentalGate::holdSeconds + 0.1);
+    h.up(key.x, key.y);
+    h.frame();
     ASSERT_EQ(h.services.opened.size(), 1u);
     EXPECT_EQ(h.services.opened[0], "https://play.google.com/store/apps/details?id=com.duckyard.game");
     EXPECT_EQ(h.rt().sceneNumber(), kMainMenu);

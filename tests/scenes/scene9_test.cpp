@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "components/drag/drag_members.h"
+#include "game/parental_gate.h"
 #include "game/scene_list.h"
 #include "runtime/particle_system.h"
 #include "runtime/sound.h"
@@ -366,6 +367,18 @@ TEST_P(Scene9End, TapsCountOnlyOnceAllThreeHaveArrived) {
     h.frame();
     h.tap(e.button);
     if (e.scene < 0) {
+        // A grown-up's check first; the other end buttons lie under it and take no tap.
+        EXPECT_TRUE(h.services.opened.empty());
+        h.frame();
+        ParentalGate* gate = ParentalGate::current(h.rt());
+        ASSERT_NE(gate, nullptr);
+        h.tap("replay");
+        EXPECT_EQ(h.rt().sceneNumber(), kScene9);
+        Vec2 key = h.rt().world.find(gate->keyName(gate->answer()))->worldTransform().apply({0, 0});
+        h.down(key.x, key.y);
+        h.run(ParentalGate::holdSeconds + 0.1);
+        h.up(key.x, key.y);
+        h.frame();
         ASSERT_EQ(h.services.opened.size(), 1u);
         EXPECT_EQ(h.services.opened[0], "https://play.google.com/store/apps/details?id=com.duckyard.game");
         h.run(1);

@@ -13,84 +13,19 @@
 #include "game/scene_list.h"
 #include "runtime/sound.h"
 #include "support/harness.h"
+#include "ads/app_run.h"
 
 namespace dy::test {
 namespace {
-
-// The whole app as it starts, over the simulated ad network, through the command line's
-// own loop: a full-screen ad or the consent form holds the game still while it is up.
-class AppRun : public LogLines {
-public:
-    explicit AppRun(const std::string& ads = "", bool online = true, bool autoplay = false) : autoplay_(autoplay) {
-        GameManager::resetForTests();
-        services.online = online;
-        services.clock = &real;
-        Options o;
-        o.trace = true;
-        o.autoplay = autoplay;
-        if (!ads.empty()) {
-            EXPECT_EQ(parseSimConfig(ads, o.ads), std::nullopt);
-        }
-        app = std::make_unique<GameApp>(o, Platform{&renderer, &audio, nullptr, &services});
-        listenTo(rt().log);
-        EXPECT_TRUE(app->begin());
-    }
-    Runtime& rt() { return app->runtime(); }
-
-    // One frame of the app; without the bot, a parent answers what the ad network shows:
-    // the first button of a dialog (or `refuseConsent`'s second) and the close button.
-    void step() {
-        InputFrame in;
-        if (!autoplay_ && parentAnswers)
-            if (SimScreen* s = shown()) answer(*s, in);
-        real += kDt;
-        ASSERT_TRUE(app->step(kDt, std::move(in), false));
-    }
-    // Runs until game time `t` (the run lasts longer while something holds the game).
-    void until(double t) {
-        while (rt().time() < t - 1e-9 && app->elapsed() < t + 120) step();
-    }
-    void untilLogged(const std::string& text, double maxGameTime) {
-        while (timeOf(text) < 0 && rt().time() < maxGameTime && app->elapsed() < maxGameTime + 120) step();
-    }
-    SimScreen* shown() {
-        auto s = app->ads().core().screens();
-        return s.empty() ? nullptr : s.back();
-    }
-    // When the boot screen got its go-ahead: from the ad manager or from itself.
-    double goAhead() const {
-        double m = timeOf("step Loading.StartOpenAd (call)"), f = timeOf("step Loading.FallbackGoAhead (delayed)");
-        return m >= 0 ? m : f;
-    }
-
-    static constexpr double kDt = 1.0 / 60;
-    bool parentAnswers = true;
-    bool refuseConsent = false;
-    double heldSeconds = 0;  // run time spent under the ad network's screens
-    NullRenderer renderer;
-    NullAudio audio;
-    NullServices services;
-    double real = 0;
-    std::unique_ptr<GameApp> app;
-
-private:
-    bool autoplay_;
-    void answer(SimScreen& s, InputFrame& in) {
-        heldSeconds += kDt;
-        std::optional<Vec2> p = s.parentTap(rt().view());
-        if (auto* d = dynamic_cast<DialogScreen*>(&s); d && refuseConsent) p = d->button(rt().view(), 1).centre();
-        if (!p) return;
-        in.pointer.push_back({PointerAction::down, p->x, p->y, false});
-        in.pointer.push_back({PointerAction::up, p->x, p->y, false});
-    }
-};
 
 struct BootCase {
     const char* name;
     const char* ads;
     bool online;
     bool refuse;
-    bool managerGoesAhead;  // otherwise the boot screen gives itself the go-ahead at 6 s
+    bool managerGoesAhead;  // otherwise the boot screen gives itself the go-ahead
+    // When it does so: at 6 s, or later while the manager is still starting, never past 20 s.
+    double fallbackFrom = 6, fallbackBy = 6;
 };
 void PrintTo(const BootCase& c, std::ostream* os) { *os << c.name; }
 
@@ -100,7 +35,7 @@ TEST_P(Boot, ReachesTheMainMenuTenSecondsAfterItsGoAhead) {
     const BootCase& c = GetParam();
     AppRun r(c.ads, c.online);
     r.refuseConsent = c.refuse;
-    r.until(20);
+    r.until(c.fallbackBy + 12);
     ASSERT_EQ(r.rt().sceneNumber(), kMainMenu);
     double goAhead = r.goAhead(), menu = r.timeOf("load scene 12 \"mainmenu\"");
     ASSERT_GE(goAhead, 0);
@@ -108,8 +43,10 @@ TEST_P(Boot, ReachesTheMainMenuTenSecondsAfterItsGoAhead) {
         EXPECT_GE(r.timeOf("step Loading.StartOpenAd (call)"), 0);
         EXPECT_LT(goAhead, 2.0);  // consent and the network's start take a moment
     } else {
-        EXPECT_LT(r.timeOf("step Loading.StartOpenAd (call)"), 0);
-        EXPECT_NEAR(goAhead, 6 + AppRun::kDt, 1e-6);
+        // The manager's own, if it comes at all, comes later and changes nothing.
+        EXPECT_EQ(goAhead, r.timeOf("boot: no go-ahead from the ad manager, going ahead without it"));
+        EXPECT_GE(goAhead, c.fallbackFrom + AppRun::kDt - 1e-6);
+        EXPECT_LE(goAhead, c.fallbackBy + AppRun::kDt + 1e-6);
     }
     EXPECT_NEAR(menu - goAhead, 10, 1.5 * AppRun::kDt);
     // The app-open request 8 s after the go-ahead, once, whatever came later.
@@ -126,8 +63,10 @@ INSTANTIATE_TEST_SUITE_P(
                       BootCase{"consent_form_refused", "consent=required", true, true, false},
                       BootCase{"consent_refused_earlier", "consent=denied", true, false, false},
                       BootCase{"consent_error", "consent=error", true, false, false},
-                      BootCase{"start_keeps_failing", "init-fail=1000", true, false, false},
-                      BootCase{"answers_very_slow", "slow=1,latency=0.5", true, false, false},
+                      // The first retry is waited for; its failure ends the wait.
+                      BootCase{"start_keeps_failing", "init-fail=1000", true, false, false, 6, 6.5},
+                      // Consent and the start take 5 to 15 s each here: waited for up to 20 s.
+                      BootCase{"answers_very_slow", "slow=1,latency=0.5", true, false, false, 6, 20},
                       BootCase{"offline", "", false, false, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -142,6 +81,12 @@ TEST(Boot, OfflineTheMenuOpensTenSecondsAfterStartWithoutAConsentForm) {
 // Stands in for an ad manager whose go-ahead comes only when the test says so.
 struct CountingAds : AdManagerApi {
     void ShowAppOpenAd() override { ++openAds; }
+    void ShowLaunchAppOpenAd() override { ++openAds; }
+    bool bigBannerReady() const override { return false; }
+    bool startUpUnderWay() const override { return false; }
+    bool CanRequestAds() const override { return true; }
+    bool privacyOptionsRequired() const override { return false; }
+    void OpenPrivacyOptions() override {}
     void showBigBanner() override {}
     void hideBigBanner() override {}
     void showInterstitial() override {}
@@ -269,7 +214,9 @@ TEST_P(LoadingScreen, FillsForFourSecondsThenFinishesAndLoadsTheTarget) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Reachability, LoadingScreen,
-                         ::testing::Values(LoadingCase{true, true}, LoadingCase{false, false}));
+                         // Without a loaded big banner (none in this harness) the screen keeps its
+                         // own panel, online too: an empty ad box looks broken.
+                         ::testing::Values(LoadingCase{true, false}, LoadingCase{false, false}));
 
 // The bar's fill belongs to the controller that started it: with the controller gone the
 // bar may fill up, but nothing runs on what is left of it (under ASan, a use after free).
@@ -319,8 +266,8 @@ INSTANTIATE_TEST_SUITE_P(
         LoadingAdsCase{"interstitial_shown", "", true, true, "Interstitial ad1 full screen content closed."},
         LoadingAdsCase{"nothing_to_show", "fill=0", true, false, "Admob not Loaded"},
         LoadingAdsCase{"show_throws", "show-throw=1", true, false, "Simulated show failure"},
-        LoadingAdsCase{"no_consent", "consent=denied", true, false, "No Interstital was Loaded"},
-        LoadingAdsCase{"offline", "", false, false, "No Interstital was Loaded"}),
+        LoadingAdsCase{"no_consent", "consent=denied", true, false, "Ads may not be requested: interstitial skipped."},
+        LoadingAdsCase{"offline", "", false, false, "Ads may not be requested: interstitial skipped."}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LoadingScreenAds, TheBigBannerShowsOnTheFirstLoadingScreenAfterItHasLoaded) {
@@ -334,6 +281,11 @@ TEST(LoadingScreenAds, TheBigBannerShowsOnTheFirstLoadingScreenAfterItHasLoaded)
     // Straight to a loading screen, long before the big banner has loaded: none shows.
     GameManager::Instance().sceneNumber = kMainMenu;
     r.rt().loadScene(kLoadingScreen);
+    r.step();
+    r.step();
+    ASSERT_EQ(r.rt().sceneNumber(), kLoadingScreen);
+    EXPECT_FALSE(r.rt().world.findAny("loadingAd")->activeSelf());  // its own panel instead
+    EXPECT_TRUE(r.rt().world.findAny("loading")->activeSelf());
     bool seen = false;
     for (double end = r.rt().time() + 4.2; r.rt().time() < end;) {
         r.step();
@@ -348,6 +300,8 @@ TEST(LoadingScreenAds, TheBigBannerShowsOnTheFirstLoadingScreenAfterItHasLoaded)
     r.step();
     r.step();
     EXPECT_TRUE(mrecUp());
+    EXPECT_TRUE(r.rt().world.findAny("loadingAd")->activeSelf());  // the banner fills its slot
+    EXPECT_FALSE(r.rt().world.findAny("loading")->activeSelf());
     r.until(r.rt().time() + 3.9);
     EXPECT_TRUE(mrecUp());
     r.until(r.rt().time() + 0.2);

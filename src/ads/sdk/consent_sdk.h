@@ -37,6 +37,8 @@ public:
     virtual bool canRequestAds() const = 0;
     virtual ConsentStatus consentStatus() const = 0;
     virtual void showPrivacyOptionsForm(ConsentDone done) = 0;
+    // The user's region asks that the privacy options can be reached from the app.
+    virtual bool privacyOptionsRequired() const = 0;
 };
 
 }  // namespace dy

@@ -24,10 +24,15 @@ std::string_view appStateName(AppState s);
 
 // Tags the network applies to every ad request.
 enum class ChildDirectedTag { unspecified, yes, no };
+// The most mature content an ad may carry (general, parental guidance, teen, mature).
+enum class MaxAdContentRating { unspecified, G, PG, T, MA };
 struct RequestConfiguration {
     std::vector<std::string> testDeviceIds;
     ChildDirectedTag tagForChildDirectedTreatment = ChildDirectedTag::unspecified;
     bool tagForUnderAgeOfConsent = false;
+    MaxAdContentRating maxAdContentRating = MaxAdContentRating::unspecified;
+    // Every request asks for ads that are not chosen from what is known about the user.
+    bool nonPersonalizedAds = false;
 };
 
 // Present when the start succeeded; the per-adapter states are for the log only.
@@ -49,6 +54,7 @@ public:
     virtual void hide() = 0;
     virtual void destroy() = 0;
     virtual void onLoaded(std::function<void()> fn) = 0;
+    virtual void onLoadFailed(std::function<void(AdError)> fn) = 0;
 };
 
 // A loaded full-screen ad: shown at most once. show() may throw.
@@ -90,7 +96,9 @@ public:
     // The status is missing when the start failed.
     virtual void initialize(std::function<void(std::optional<InitializationStatus>)> done) = 0;
 
-    virtual std::unique_ptr<BannerView> createBanner(const std::string& unitId, BannerSize size, AdPosition pos) = 0;
+    // A hidden banner stays out of sight when it loads, until show().
+    virtual std::unique_ptr<BannerView> createBanner(const std::string& unitId, BannerSize size, AdPosition pos,
+                                                     bool hidden = false) = 0;
     virtual void loadInterstitial(const std::string& unitId, AdLoadCallback<InterstitialAd> done) = 0;
     virtual void loadRewarded(const std::string& unitId, AdLoadCallback<RewardedAd> done) = 0;
     virtual void loadAppOpen(const std::string& unitId, ScreenOrientation o, AdLoadCallback<AppOpenAd> done) = 0;
@@ -100,6 +108,11 @@ public:
     // The app going to the background and coming back. Returns a token for removal.
     virtual int addAppStateHandler(std::function<void(AppState)> fn) = 0;
     virtual void removeAppStateHandler(int token) = 0;
+
+    // Told true when one of the SDKs' own screens (a full-screen ad, the consent form)
+    // covers the game and false when it has gone; a bridge pauses the game's sound on it.
+    virtual int addScreenHandler(std::function<void(bool up)> fn) = 0;
+    virtual void removeScreenHandler(int token) = 0;
 };
 
 }  // namespace dy

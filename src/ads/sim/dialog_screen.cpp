@@ -1,5 +1,7 @@
 #include "dialog_screen.h"
 
+#include <algorithm>
+
 namespace dy {
 
 namespace {
@@ -46,7 +48,7 @@ void DialogScreen::update(double, const InputFrame& in, const View& v) {
 
 std::optional<Vec2> DialogScreen::parentTap(const View& v) const {
     if (finished_ || content_.buttons.empty()) return std::nullopt;
-    return button(v, 0).centre();
+    return button(v, std::min(content_.parentChoice, content_.buttons.size() - 1)).centre();
 }
 
 void DialogScreen::draw(Renderer& r, const View& v) {

@@ -9,7 +9,7 @@
 namespace dy {
 
 // A simple dialog over the game: the consent form, the privacy options form, the ad
-// inspector. The first button is the one a parent taps.
+// inspector.
 class DialogScreen : public SimScreen {
 public:
     struct Content {
@@ -17,6 +17,7 @@ public:
         std::string title;
         std::vector<std::string> lines;
         std::vector<std::string> buttons;  // one or two
+        size_t parentChoice = 0;           // the button a parent taps
     };
     DialogScreen(Content content, std::function<void(size_t button)> done);
 

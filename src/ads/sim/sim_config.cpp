@@ -68,6 +68,15 @@ std::optional<std::string> setting(std::string_view name, std::string_view v, Si
                    "\"";
         return std::nullopt;
     }
+    if (name == "answer") {
+        if (v == "consent")
+            c.parentRefuses = false;
+        else if (v == "refuse")
+            c.parentRefuses = true;
+        else
+            return "answer: expected consent or refuse, got \"" + std::string(v) + "\"";
+        return std::nullopt;
+    }
     if (name == "second") {
         if (v == "ok")
             c.secondOk = true;
@@ -78,8 +87,8 @@ std::optional<std::string> setting(std::string_view name, std::string_view v, Si
         return std::nullopt;
     }
     return "unknown setting \"" + std::string(name) +
-           "\" (known: fill, load-fail, latency, slow, show-throw, init-fail, consent, second, close-after, "
-           "reward-after)";
+           "\" (known: fill, load-fail, latency, slow, show-throw, init-fail, consent, answer, second, "
+           "close-after, reward-after)";
 }
 
 }  // namespace
@@ -107,6 +116,7 @@ const char* simConfigHelp() {
            "      fill=0..1 (1)  load-fail=0..1 (0)  latency=SECONDS (0.3)  slow=0..1 (0)\n"
            "      show-throw=0..1 (0)  init-fail=N (0)  second=ok|fail (ok)\n"
            "      consent=not-required|obtained|required|denied|error (not-required)\n"
+           "      answer=consent|refuse (consent): what --autoplay taps in the consent form\n"
            "      close-after=SECONDS (2)  reward-after=SECONDS (5)\n";
 }
 

@@ -24,6 +24,7 @@ struct SimConfig {
     int initFail = 0;        // the primary network's first N starts fail
     SimConsent consent = SimConsent::notRequired;
     bool secondOk = true;      // the second network starts
+    bool parentRefuses = false;  // the parent (the bot) answers the consent form "Do not consent"
     double closeAfter = 2.0;   // seconds before a full-screen ad can be closed
     double rewardAfter = 5.0;  // seconds a rewarded ad must run to earn its reward
 };

@@ -74,7 +74,8 @@ void SimConsentSdk::showForm(const char* title, ConsentDone done) {
         title,
         {"Duckyard and its ad partners would like to use", "data from this device to show ads.",
          "This form is simulated: nothing leaves the device."},
-        {"Consent", "Do not consent"}};
+        {"Consent", "Do not consent"},
+        c->config().parentRefuses ? size_t{1} : size_t{0}};
     c->present(std::make_unique<DialogScreen>(std::move(content), [this, c, done](size_t button) {
         {
             std::lock_guard<std::mutex> lock(mutex_);
@@ -106,6 +107,12 @@ void SimConsentSdk::showPrivacyOptionsForm(ConsentDone done) {
         return;
     }
     showForm("Privacy options", done);
+}
+
+bool SimConsentSdk::privacyOptionsRequired() const {
+    // Where a form was asked for, the choice made in it must stay reachable.
+    ConsentStatus s = consentStatus();
+    return s == ConsentStatus::required || s == ConsentStatus::obtained;
 }
 
 ConsentRequestParameters SimConsentSdk::lastRequest() const {

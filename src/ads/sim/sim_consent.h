@@ -18,6 +18,7 @@ public:
     bool canRequestAds() const override;
     ConsentStatus consentStatus() const override;
     void showPrivacyOptionsForm(ConsentDone done) override;
+    bool privacyOptionsRequired() const override;
 
     // What the game asked for, for tests.
     ConsentRequestParameters lastRequest() const;

@@ -61,8 +61,25 @@ bool SimCore::online() const { return rt_ && (!rt_->platform.services || rt_->pl
 
 void SimCore::present(std::unique_ptr<SimScreen> s) {
     if (!rt_) return;
+    bool first = screens_.empty();
     rt_->overlays.push_back(s.get());
     screens_.push_back(std::move(s));
+    if (first) tellScreens(true);
+}
+
+int SimCore::addScreenHandler(std::function<void(bool)> fn) {
+    int t = nextScreenToken_++;
+    screenHandlers_.emplace_back(t, std::move(fn));
+    return t;
+}
+
+void SimCore::removeScreenHandler(int token) {
+    std::erase_if(screenHandlers_, [token](auto& h) { return h.first == token; });
+}
+
+void SimCore::tellScreens(bool up) {
+    auto handlers = screenHandlers_;  // a handler may remove itself
+    for (auto& [t, fn] : handlers) fn(up);
 }
 
 std::vector<SimScreen*> SimCore::screens() const {
@@ -73,6 +90,7 @@ std::vector<SimScreen*> SimCore::screens() const {
 }
 
 void SimCore::sweep() {
+    bool anyBefore = !screens_.empty();
     auto& o = rt_->overlays;
     for (auto it = screens_.begin(); it != screens_.end();) {
         if (!(*it)->finished()) {
@@ -82,6 +100,7 @@ void SimCore::sweep() {
         o.erase(std::remove(o.begin(), o.end(), it->get()), o.end());
         it = screens_.erase(it);
     }
+    if (anyBefore && screens_.empty()) tellScreens(false);
 }
 
 void SimCore::pump() {

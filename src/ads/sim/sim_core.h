@@ -46,6 +46,11 @@ public:
     // Ends the workers and takes the screens off the game; the SDKs then do nothing.
     void detach();
 
+    // Told true when the first of its screens goes up and false when the last has gone,
+    // on the game thread.
+    int addScreenHandler(std::function<void(bool)> fn);
+    void removeScreenHandler(int token);
+
     // Any thread: runs `fn` on the game thread at the start of the next frame.
     void onGameThread(std::function<void()> fn) { ui_->post(std::move(fn)); }
 
@@ -57,7 +62,10 @@ public:
 
 private:
     void sweep();
+    void tellScreens(bool up);
     Runtime* rt_;
+    std::vector<std::pair<int, std::function<void(bool)>>> screenHandlers_;
+    int nextScreenToken_ = 1;
     SimConfig cfg_;
     std::shared_ptr<GameThreadHandoff> ui_;
     std::mutex randomMutex_;

@@ -24,11 +24,22 @@ public:
         auto core = core_.lock();
         if (!core || !core->attached() || banner_->destroyed) return;
         SimCore* c = core.get();
-        bool ok = !banner_->unitId.empty() && c->online() && c->drawLoad() == SimCore::LoadOutcome::filled;
-        if (!ok) return;  // a banner that gets nothing stays empty and unseen
+        std::optional<AdError> error;
+        if (banner_->unitId.empty())
+            error = AdError{1, "Invalid ad unit id."};
+        else if (!c->online())
+            error = AdError{2, "Network error."};
+        else if (auto o = c->drawLoad(); o != SimCore::LoadOutcome::filled)
+            error = loadError(o);
         auto banner = banner_;
         auto loaded = loaded_;
-        c->primaryWorker.after(c->drawDelay(), [c, banner, loaded] {
+        auto failed = failed_;
+        c->primaryWorker.after(c->drawDelay(), [c, banner, loaded, failed, error] {
+            // A banner that gets nothing stays empty and unseen.
+            if (error) {
+                if (failed) failed(*error);
+                return;
+            }
             c->onGameThread([banner] { banner->loaded = true; });
             if (loaded) loaded();
         });
@@ -37,11 +48,13 @@ public:
     void hide() override { banner_->hidden = true; }
     void destroy() override { banner_->destroyed = true; }
     void onLoaded(std::function<void()> fn) override { loaded_ = std::move(fn); }
+    void onLoadFailed(std::function<void(AdError)> fn) override { failed_ = std::move(fn); }
 
 private:
     std::weak_ptr<SimCore> core_;
     std::shared_ptr<SimBanner> banner_;
     std::function<void()> loaded_;
+    std::function<void(AdError)> failed_;
 };
 
 }  // namespace
@@ -105,9 +118,12 @@ void SimMobileAds::initialize(std::function<void(std::optional<InitializationSta
     });
 }
 
-std::unique_ptr<BannerView> SimMobileAds::createBanner(const std::string& unitId, BannerSize size, AdPosition pos) {
+std::unique_ptr<BannerView> SimMobileAds::createBanner(const std::string& unitId, BannerSize size, AdPosition pos,
+                                                       bool hidden) {
     if (!core_->attached()) return std::make_unique<SimBannerView>(core_, std::make_shared<SimBanner>());
-    return std::make_unique<SimBannerView>(core_, core_->banners()->add(unitId, size, pos));
+    auto banner = core_->banners()->add(unitId, size, pos);
+    banner->hidden = hidden;
+    return std::make_unique<SimBannerView>(core_, std::move(banner));
 }
 
 template <class Ad, class Impl>
@@ -177,6 +193,10 @@ void SimMobileAds::removeAppStateHandler(int token) {
     std::lock_guard<std::mutex> lock(mutex_);
     stateHandlers_.erase(token);
 }
+
+int SimMobileAds::addScreenHandler(std::function<void(bool)> fn) { return core_->addScreenHandler(std::move(fn)); }
+
+void SimMobileAds::removeScreenHandler(int token) { core_->removeScreenHandler(token); }
 
 void SimMobileAds::changeAppState(AppState s) {
     std::vector<std::function<void(AppState)>> handlers;

@@ -17,13 +17,16 @@ public:
     void setRaiseAdEventsOnGameThread(bool on) override;
     void setRequestConfiguration(const RequestConfiguration& c) override;
     void initialize(std::function<void(std::optional<InitializationStatus>)> done) override;
-    std::unique_ptr<BannerView> createBanner(const std::string& unitId, BannerSize size, AdPosition pos) override;
+    std::unique_ptr<BannerView> createBanner(const std::string& unitId, BannerSize size, AdPosition pos,
+                                             bool hidden) override;
     void loadInterstitial(const std::string& unitId, AdLoadCallback<InterstitialAd> done) override;
     void loadRewarded(const std::string& unitId, AdLoadCallback<RewardedAd> done) override;
     void loadAppOpen(const std::string& unitId, ScreenOrientation o, AdLoadCallback<AppOpenAd> done) override;
     void openAdInspector(std::function<void(std::optional<AdError>)> done) override;
     int addAppStateHandler(std::function<void(AppState)> fn) override;
     void removeAppStateHandler(int token) override;
+    int addScreenHandler(std::function<void(bool)> fn) override;
+    void removeScreenHandler(int token) override;
 
     // The app going to the background or coming back (tests; a window losing focus).
     void changeAppState(AppState s);

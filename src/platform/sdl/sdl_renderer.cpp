@@ -6,33 +6,13 @@
 
 #include <algorithm>
 
-#include "runtime/data_limits.h"
-
 namespace dy {
 
 namespace {
 Uint8 byte(float v) { return static_cast<Uint8>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); }
-// A PNG's pixel size from its header, so a small file that unpacks to gigabytes is refused
-// before it is decoded. Other formats are measured once decoded.
-bool pngTooLarge(const std::string& path) {
-    SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
-    if (!rw) return false;
-    Uint8 h[24] = {};
-    size_t got = SDL_RWread(rw, h, 1, sizeof h);
-    SDL_RWclose(rw);
-    if (got != sizeof h || SDL_memcmp(h + 1, "PNG", 3) != 0 || SDL_memcmp(h + 12, "IHDR", 4) != 0) return false;
-    auto be = [&](int at) { return (Uint32(h[at]) << 24) | (Uint32(h[at + 1]) << 16) | (Uint32(h[at + 2]) << 8) | h[at + 3]; };
-    const Uint32 side = limits::kImageSide;
-    return be(16) > side || be(20) > side;
-}
-
-bool endsWith(const std::string& s, const char* suf) {
-    size_t n = SDL_strlen(suf);
-    return s.size() >= n && s.compare(s.size() - n, n, suf) == 0;
-}
 }  // namespace
 
-SdlRenderer::SdlRenderer(const SdlOptions& o) : fontPath_(o.fontPath) {
+SdlRenderer::SdlRenderer(const SdlOptions& o) : fontPath_(o.fontPath), budget_(o.textureBudget) {
     if (o.headless) {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
         // A headless run draws in software anyway; without this the offscreen driver still
@@ -64,8 +44,9 @@ SdlRenderer::SdlRenderer(const SdlOptions& o) : fontPath_(o.fontPath) {
 }
 
 SdlRenderer::~SdlRenderer() {
-    for (SDL_Texture* t : textures_)
-        if (t) SDL_DestroyTexture(t);
+    rasteriser_.reset();  // its thread goes before the library it calls into
+    for (Texture& t : textures_)
+        if (t.t) SDL_DestroyTexture(t.t);
     for (auto& [s, f] : fonts_) TTF_CloseFont(f);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
@@ -85,36 +66,61 @@ int SdlRenderer::height() const {
     return h;
 }
 
-TextureInfo SdlRenderer::loadImage(const std::string& path, int w, int h) {
-    std::string key = path + "@" + std::to_string(w) + "x" + std::to_string(h);
-    if (auto it = imageCache_.find(key); it != imageCache_.end()) return it->second;
-    SDL_Surface* s = nullptr;
-    const int side = limits::kTextureSide;
-    if (w > side || h > side || (!endsWith(path, ".svg") && pngTooLarge(path))) {
-        SDL_SetError("larger than %d x %d pixels", side, side);
-    } else if (endsWith(path, ".svg")) {
-        if (SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb")) {
-            s = IMG_LoadSizedSVG_RW(rw, w, h);
-            SDL_RWclose(rw);
-        }
-    } else {
-        s = IMG_Load(path.c_str());
-        if (s && (s->w > side || s->h > side)) {
-            SDL_FreeSurface(s);
-            s = nullptr;
-            SDL_SetError("larger than %d x %d pixels", side, side);
-        }
-    }
+size_t SdlRenderer::textureBudget() const {
+    if (budget_) return budget_;
+    // About what two busy scenes draw at once, growing with the pixels of the output.
+    constexpr size_t k720 = 40u << 20;
+    double pixels = static_cast<double>(width()) * static_cast<double>(height());
+    return static_cast<size_t>(static_cast<double>(k720) * std::max(1.0, pixels / (1280.0 * 720.0)));
+}
+
+std::string SdlRenderer::imageKey(const std::string& path, int w, int h) {
+    return path + "@" + std::to_string(w) + "x" + std::to_string(h);
+}
+
+bool SdlRenderer::resident(TextureId id) const {
+    return id >= 0 && static_cast<size_t>(id) < textures_.size() && textures_[static_cast<size_t>(id)].t;
+}
+
+TextureInfo SdlRenderer::upload(const std::string& key, SDL_Surface* s, bool wanted) {
     TextureInfo info;
-    if (s) {
-        SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s);
-        if (t) {
-            SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-            textures_.push_back(t);
-            info = {static_cast<TextureId>(textures_.size() - 1), s->w, s->h};
-        }
-        SDL_FreeSurface(s);
+    if (!s) return info;
+    if (SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s)) {
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        size_t bytes = static_cast<size_t>(s->w) * static_cast<size_t>(s->h) * 4;
+        textures_.push_back({t, key, bytes, frame_, wanted});
+        textureBytes_ += bytes;
+        info = {static_cast<TextureId>(textures_.size() - 1), s->w, s->h};
     }
+    SDL_FreeSurface(s);
+    return info;
+}
+
+void SdlRenderer::release(TextureId id) {
+    Texture& t = textures_[static_cast<size_t>(id)];
+    if (!t.t) return;
+    SDL_DestroyTexture(t.t);
+    t.t = nullptr;
+    textureBytes_ -= t.bytes;
+    if (!t.key.empty()) {
+        auto it = imageCache_.find(t.key);
+        if (it != imageCache_.end() && it->second.id == id) imageCache_.erase(it);
+    }
+}
+
+TextureInfo SdlRenderer::loadImage(const std::string& path, int w, int h) {
+    std::string key = imageKey(path, w, h);
+    if (auto it = imageCache_.find(key); it != imageCache_.end()) {
+        if (it->second.id < 0) return it->second;  // failed before; said so once
+        if (resident(it->second.id)) {
+            textures_[static_cast<size_t>(it->second.id)].lastDrawn = frame_;
+            return it->second;
+        }
+    }
+    SDL_Surface* s = nullptr;
+    // Asked for ahead and not ready in time: what the worker has begun is taken over.
+    if (!(rasteriser_ && rasteriser_->waitFor(key, s))) s = SvgRasteriser::rasterise(path, w, h);
+    TextureInfo info = upload(key, s, false);
     if (info.id < 0 && !failed_[path]) {
         failed_[path] = true;
         SDL_Log("cannot load image %s: %s", path.c_str(), SDL_GetError());
@@ -123,39 +129,99 @@ TextureInfo SdlRenderer::loadImage(const std::string& path, int w, int h) {
     return info;
 }
 
+void SdlRenderer::prefetch(const std::vector<ImageRequest>& images) {
+    for (Texture& t : textures_) t.wanted = false;
+    std::vector<SvgRasteriser::Job> jobs;
+    for (const ImageRequest& r : images) {
+        std::string key = imageKey(r.path, r.w, r.h);
+        if (auto it = imageCache_.find(key); it != imageCache_.end()) {
+            if (resident(it->second.id)) textures_[static_cast<size_t>(it->second.id)].wanted = true;
+            if (it->second.id < 0 || resident(it->second.id)) continue;
+        }
+        bool queued = false;
+        for (const auto& j : jobs) queued = queued || j.key == key;
+        if (!queued) jobs.push_back({key, r.path, r.w, r.h});
+    }
+    if (!rasteriser_) rasteriser_ = std::make_unique<SvgRasteriser>();
+    rasteriser_->replace(std::move(jobs));
+}
+
+// Uploads what the worker has finished, a few at a time, so that no frame pays for many.
+void SdlRenderer::uploadFinished() {
+    if (!rasteriser_) return;
+    constexpr double kSliceSeconds = 0.002;
+    Uint64 start = SDL_GetPerformanceCounter();
+    double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+    while (static_cast<double>(SDL_GetPerformanceCounter() - start) / freq < kSliceSeconds) {
+        auto done = rasteriser_->takeFinished(1);
+        if (done.empty()) return;
+        SvgRasteriser::Done& d = done.front();
+        auto it = imageCache_.find(d.key);
+        if (it != imageCache_.end() && (it->second.id < 0 || resident(it->second.id))) {
+            if (d.surface) SDL_FreeSurface(d.surface);  // the game thread got there first
+            continue;
+        }
+        if (!d.surface) continue;  // loadImage will try again and say why
+        imageCache_[d.key] = upload(d.key, d.surface, true);
+    }
+}
+
+void SdlRenderer::evictOverBudget() {
+    size_t budget = textureBudget();
+    if (textureBytes_ <= budget) return;
+    std::vector<TextureId> idle;
+    for (size_t i = 0; i < textures_.size(); ++i) {
+        const Texture& t = textures_[i];
+        if (t.t && !t.wanted && t.lastDrawn + 1 < frame_) idle.push_back(static_cast<TextureId>(i));
+    }
+    std::sort(idle.begin(), idle.end(), [&](TextureId a, TextureId b) {
+        return textures_[static_cast<size_t>(a)].lastDrawn < textures_[static_cast<size_t>(b)].lastDrawn;
+    });
+    for (TextureId id : idle) {
+        if (textureBytes_ <= budget) break;
+        release(id);
+    }
+}
+
 TextureInfo SdlRenderer::text(const std::string& str, int heightPx) {
     std::string key = std::to_string(heightPx) + ":" + str;
-    if (auto it = textCache_.find(key); it != textCache_.end()) return it->second;
+    if (auto it = textCache_.find(key); it != textCache_.end() && (it->second.id < 0 || resident(it->second.id))) {
+        if (it->second.id >= 0) textures_[static_cast<size_t>(it->second.id)].lastDrawn = frame_;
+        return it->second;
+    }
     TTF_Font*& font = fonts_[heightPx];
     if (!font) font = TTF_OpenFont(fontPath_.c_str(), heightPx);
     TextureInfo info;
     if (font) {
         SDL_Surface* s = TTF_RenderUTF8_Blended(font, str.c_str(), SDL_Color{255, 255, 255, 255});
-        if (s) {
-            if (SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s)) {
-                textures_.push_back(t);
-                info = {static_cast<TextureId>(textures_.size() - 1), s->w, s->h};
-            }
-            SDL_FreeSurface(s);
-        }
+        info = upload("", s, false);
     }
-    if (textCache_.size() > 512) textCache_.clear();  // readouts that change every frame must not pile up
+    // Readouts that change every frame must not pile up.
+    if (textCache_.size() > 512) {
+        for (auto& [k, t] : textCache_)
+            if (t.id >= 0) release(t.id);
+        textCache_.clear();
+    }
     textCache_[key] = info;
     return info;
 }
 
 void SdlRenderer::begin(Color c) {
+    uploadFinished();
     SDL_SetRenderDrawColor(renderer_, byte(c.r), byte(c.g), byte(c.b), 255);
     SDL_RenderClear(renderer_);
 }
 
 void SdlRenderer::drawQuad(TextureId tex, const Vertex v[4], Color tint) {
-    if (tex < 0 || static_cast<size_t>(tex) >= textures_.size()) return;
+    if (!resident(tex)) return;
+    Texture& t = textures_[static_cast<size_t>(tex)];
+    t.lastDrawn = frame_;
+    t.wanted = false;
     SDL_Vertex sv[4];
     SDL_Color col{byte(tint.r), byte(tint.g), byte(tint.b), byte(tint.a)};
     for (int i = 0; i < 4; ++i) sv[i] = {{v[i].pos.x, v[i].pos.y}, col, {v[i].uv.x, v[i].uv.y}};
     static const int idx[6] = {0, 1, 2, 0, 2, 3};
-    SDL_RenderGeometry(renderer_, textures_[static_cast<size_t>(tex)], sv, 4, idx, 6);
+    SDL_RenderGeometry(renderer_, t.t, sv, 4, idx, 6);
 }
 
 void SdlRenderer::fillRect(float x, float y, float w, float h, Color c) {
@@ -181,6 +247,8 @@ void SdlRenderer::end() {
     }
     shots_.clear();
     SDL_RenderPresent(renderer_);
+    evictOverBudget();
+    ++frame_;
 }
 
 }  // namespace dy

@@ -1,9 +1,12 @@
 #pragma once
 #include <map>
+#include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "runtime/platform.h"
+#include "svg_rasteriser.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -17,6 +20,9 @@ struct SdlOptions {
     int width = 1280, height = 720;
     std::string fontPath;
     std::string title = "Duckyard";
+    // Textures past this are let go, least recently drawn first, among those neither drawn
+    // lately nor asked for by the coming scene. 0: a budget that follows the output size.
+    size_t textureBudget = 0;
 };
 
 class SdlRenderer : public Renderer {
@@ -34,19 +40,40 @@ public:
     void fillRect(float x, float y, float w, float h, Color c) override;
     void end() override;
     bool screenshot(const std::string& path) override;  // saves the next finished frame
+    size_t textureBytes() const override { return textureBytes_; }
+    bool resident(TextureId id) const override;
+    void prefetch(const std::vector<ImageRequest>& images) override;
     SDL_Window* window() const { return window_; }
+    size_t textureBudget() const;
 
 private:
+    struct Texture {
+        SDL_Texture* t = nullptr;  // null once let go; ids are never given out again
+        std::string key;           // empty for text
+        size_t bytes = 0;
+        uint64_t lastDrawn = 0;
+        bool wanted = false;  // prepared for the coming scene and not drawn yet
+    };
+    TextureInfo upload(const std::string& key, SDL_Surface* s, bool wanted);
+    void uploadFinished();
+    void evictOverBudget();
+    void release(TextureId id);
+    static std::string imageKey(const std::string& path, int w, int h);
+
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
-    std::vector<SDL_Texture*> textures_;
-    std::map<std::string, TextureInfo> imageCache_;
+    std::vector<Texture> textures_;
+    std::unordered_map<std::string, TextureInfo> imageCache_;
     std::map<std::string, TextureInfo> textCache_;
     std::map<int, _TTF_Font*> fonts_;
     std::string fontPath_;
     std::vector<std::string> shots_;
     std::string error_;
     std::map<std::string, bool> failed_;
+    size_t textureBytes_ = 0;
+    size_t budget_ = 0;
+    uint64_t frame_ = 0;
+    std::unique_ptr<SvgRasteriser> rasteriser_;  // started by the first prefetch
 };
 
 }  // namespace dy

@@ -1,0 +1,210 @@
+// What a player feels and a phone pays for: the longest game-thread frame around every
+// change of scene, texture and resident memory over whole stories, cold start, and the
+// trigger-volume step as the number of volumes grows.
+#include <benchmark/benchmark.h>
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <unistd.h>
+
+#include "app/game_app.h"
+#include "game/game_manager.h"
+#include "game/scene_list.h"
+#include "platform/headless/headless_platform.h"
+#include "platform/sdl/sdl_platform.h"
+#include "runtime/scene_data.h"
+#include "runtime/sprite.h"
+
+namespace dy {
+namespace {
+
+double now() {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+double residentMb() {
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0, resident = 0;
+    if (!(statm >> pages >> resident)) return 0;
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+// Real time follows the frames, so the simulated ad network answers as it does in a
+// headless run.
+struct SteppedServices : NullServices {
+    double t = 0;
+    double realTime() const override { return t; }
+};
+
+// Two whole stories played by the bot, drawn every frame as the window does. A scene
+// change is the frame that loads the scene and the 30 after it; the loading screen's own
+// frames count too, since that is where the next scene's pictures are prepared.
+void BM_StoryWithRendering(benchmark::State& s) {
+    const int height = static_cast<int>(s.range(0));
+    for (auto _ : s) {
+        GameManager::resetForTests();
+        SdlOptions so;
+        so.headless = true;
+        so.width = height * 16 / 9;
+        so.height = height;
+        so.fontPath = DUCKYARD_FONT;
+        SdlRenderer renderer(so);
+        if (!renderer.ok()) return s.SkipWithError("no renderer");
+        NullAudio audio(false);
+        SteppedServices services;
+        Options o;
+        o.headless = true;
+        o.autoplay = true;
+        o.laps = 2;
+        o.width = so.width;
+        o.height = so.height;
+        double rssStart = residentMb();
+        double changeMax = 0, steadyMax = 0, texPeak = 0, rssLap1 = 0, rssPeak = 0;
+        int worstScene = -1, lastScene = -1, sinceLoad = 0, loads = 0;
+        std::vector<double> steady;
+        {
+            GameApp app(o, Platform{&renderer, &audio, nullptr, &services});
+            if (!app.begin()) return s.SkipWithError("cannot begin");
+            int laps = 0;
+            for (long frame = 0; frame < 200000; ++frame) {
+                services.t += 1.0 / 60;
+                double t0 = now();
+                bool more = app.step(1.0 / 60, {}, false);
+                app.runtime().render();
+                double ms = (now() - t0) * 1000;
+                int scene = app.runtime().sceneNumber();
+                if (scene != lastScene) {
+                    lastScene = scene;
+                    sinceLoad = 0;
+                    ++loads;
+                }
+                if (sinceLoad++ <= 30 || scene == kLoadingScreen) {
+                    if (ms > changeMax) changeMax = ms, worstScene = scene;
+                } else {
+                    steady.push_back(ms);
+                    steadyMax = std::max(steadyMax, ms);
+                }
+                texPeak = std::max(texPeak, static_cast<double>(renderer.textureBytes()) / (1024.0 * 1024.0));
+                rssPeak = std::max(rssPeak, residentMb());
+                if (app.runtime().sceneNumber() == kScene9 && laps == 0 && rssLap1 == 0 && frame % 60 == 0) {
+                    GameObject* replay = app.runtime().world.find("replay");
+                    auto* tap = replay ? replay->get<TapButton>() : nullptr;
+                    if (tap && tap->enabled) rssLap1 = residentMb(), laps = 1;
+                }
+                if (!more) break;
+            }
+        }
+        std::sort(steady.begin(), steady.end());
+        s.counters["change_max_ms"] = changeMax;
+        s.counters["change_worst_scene"] = worstScene;
+        s.counters["steady_p50_ms"] = steady.empty() ? 0 : steady[steady.size() / 2];
+        s.counters["steady_max_ms"] = steadyMax;
+        s.counters["scene_loads"] = loads;
+        s.counters["tex_MB_peak"] = texPeak;
+        s.counters["rss_MB_start"] = rssStart;
+        s.counters["rss_MB_lap1"] = rssLap1;
+        s.counters["rss_MB_peak"] = rssPeak;
+        s.counters["rss_MB_end"] = residentMb();
+    }
+}
+BENCHMARK(BM_StoryWithRendering)->Arg(720)->Arg(1080)->Iterations(1)->Unit(benchmark::kSecond);
+
+// Every change of scene through the loading screen, drawn every frame: the longest
+// game-thread frame from the loading screen's start to 30 frames into the scene.
+void BM_SceneChangeLongestFrame(benchmark::State& s) {
+    const int height = static_cast<int>(s.range(0));
+    for (auto _ : s) {
+        GameManager::resetForTests();
+        SdlOptions so;
+        so.headless = true;
+        so.width = height * 16 / 9;
+        so.height = height;
+        so.fontPath = DUCKYARD_FONT;
+        SdlRenderer renderer(so);
+        if (!renderer.ok()) return s.SkipWithError("no renderer");
+        NullAudio audio(false);
+        SteppedServices services;
+        services.online = false;  // no ad screens over the scene changes
+        Options o;
+        o.headless = true;
+        GameApp app(o, Platform{&renderer, &audio, nullptr, &services});
+        double worst = 0;
+        int worstScene = -1;
+        for (int scene : {kMainMenu, kScene1, kScene2, kScene3, kScene4, kMiniGame, kScene5, kScene6, kScene7, kScene8,
+                          kScene9}) {
+            GameManager::Instance().sceneNumber = scene;
+            app.runtime().loadScene(kLoadingScreen);
+            app.runtime().loadNow();
+            int after = 0;
+            for (int i = 0; i < 600 && after < 30; ++i) {
+                services.t += 1.0 / 60;
+                double t0 = now();
+                app.step(1.0 / 60, {}, false);
+                app.runtime().render();
+                double ms = (now() - t0) * 1000;
+                if (ms > worst) worst = ms, worstScene = scene;
+                if (app.runtime().sceneNumber() == scene) ++after;
+            }
+        }
+        s.counters["longest_ms"] = worst;
+        s.counters["worst_scene"] = worstScene;
+        s.counters["tex_MB"] = static_cast<double>(renderer.textureBytes()) / (1024.0 * 1024.0);
+    }
+}
+BENCHMARK(BM_SceneChangeLongestFrame)->Arg(720)->Arg(1080)->Iterations(3)->Unit(benchmark::kSecond);
+
+// From nothing to the boot screen's first drawn frame, video subsystem included.
+void BM_ColdStartToFirstFrame(benchmark::State& s) {
+    for (auto _ : s) {
+        GameManager::resetForTests();
+        SdlOptions so;
+        so.headless = true;
+        so.fontPath = DUCKYARD_FONT;
+        {
+            SdlRenderer renderer(so);
+            NullServices services;
+            Options o;
+            GameApp app(o, Platform{&renderer, nullptr, nullptr, &services});
+            app.begin();
+            app.runtime().frame(1.0 / 60, {});
+            app.runtime().render();
+            s.PauseTiming();
+        }
+        SDL_Quit();
+        s.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ColdStartToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// N trigger volumes on a line, each touching its neighbours, as a long scene would lay
+// them out; half of them triggers.
+void BM_TriggerStep(benchmark::State& s) {
+    struct NoScenes : SceneCatalog {
+        std::optional<SceneEntry> byNumber(int) const override { return std::nullopt; }
+        std::optional<SceneEntry> byName(std::string_view) const override { return std::nullopt; }
+        int fallbackScene() const override { return 0; }
+    } scenes;
+    ComponentRegistry reg;
+    reg.addBuiltins();
+    NullServices svc;
+    Runtime rt{Platform{nullptr, nullptr, nullptr, &svc}, DUCKYARD_DATA_DIR, reg, scenes};
+    const int n = static_cast<int>(s.range(0));
+    for (int i = 0; i < n; ++i) {
+        GameObject* o = rt.world.create("v" + std::to_string(i));
+        o->localPosition = {static_cast<float>(i) * 0.4f, static_cast<float>(i % 7) * 0.3f, 0};
+        auto* c = o->add<BoxCollider>();
+        c->size = {0.5f, 0.5f, 1};
+        c->isTrigger = i % 2 == 0;
+    }
+    rt.physics.step();
+    for (auto _ : s) rt.physics.step();
+    s.counters["volumes"] = n;
+}
+BENCHMARK(BM_TriggerStep)->Arg(42)->Arg(420)->Arg(4200)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace dy

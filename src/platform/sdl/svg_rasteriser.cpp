@@ -1,0 +1,125 @@
+#include "svg_rasteriser.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+
+#include "runtime/data_limits.h"
+
+namespace dy {
+
+namespace {
+// A PNG's pixel size from its header, so a small file that unpacks to gigabytes is refused
+// before it is decoded.
+bool pngTooLarge(const std::string& path) {
+    SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+    if (!rw) return false;
+    Uint8 h[24] = {};
+    size_t got = SDL_RWread(rw, h, 1, sizeof h);
+    SDL_RWclose(rw);
+    if (got != sizeof h || SDL_memcmp(h + 1, "PNG", 3) != 0 || SDL_memcmp(h + 12, "IHDR", 4) != 0) return false;
+    auto be = [&](int at) { return (Uint32(h[at]) << 24) | (Uint32(h[at + 1]) << 16) | (Uint32(h[at + 2]) << 8) | h[at + 3]; };
+    const auto side = static_cast<Uint32>(limits::kImageSide);
+    return be(16) > side || be(20) > side;
+}
+}  // namespace
+
+SvgRasteriser::SvgRasteriser() : thread_([this] { run(); }) {}
+
+SvgRasteriser::~SvgRasteriser() {
+    {
+        std::lock_guard<std::mutex> lock(m_);
+        stop_ = true;
+        queue_.clear();
+    }
+    wake_.notify_all();
+    thread_.join();
+    for (Done& d : done_)
+        if (d.surface) SDL_FreeSurface(d.surface);
+}
+
+SDL_Surface* SvgRasteriser::rasterise(const std::string& path, int w, int h) {
+    const int side = limits::kTextureSide;
+    if (w > side || h > side) return nullptr;
+    if (path.size() < 4 || path.compare(path.size() - 4, 4, ".svg") != 0) {
+        if (pngTooLarge(path)) return nullptr;
+        SDL_Surface* s = IMG_Load(path.c_str());
+        if (s && (s->w > side || s->h > side)) {
+            SDL_FreeSurface(s);
+            return nullptr;
+        }
+        return s;
+    }
+    SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+    if (!rw) return nullptr;
+    SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, w, h);
+    SDL_RWclose(rw);
+    return s;
+}
+
+void SvgRasteriser::replace(std::vector<Job> jobs) {
+    std::vector<SDL_Surface*> stale;
+    {
+        std::lock_guard<std::mutex> lock(m_);
+        queue_.assign(std::make_move_iterator(jobs.begin()), std::make_move_iterator(jobs.end()));
+        for (Done& d : done_) stale.push_back(d.surface);
+        done_.clear();
+    }
+    for (SDL_Surface* s : stale)
+        if (s) SDL_FreeSurface(s);
+    wake_.notify_one();
+}
+
+std::vector<SvgRasteriser::Done> SvgRasteriser::takeFinished(size_t most) {
+    std::vector<Done> out;
+    std::lock_guard<std::mutex> lock(m_);
+    while (!done_.empty() && out.size() < most) {
+        out.push_back(std::move(done_.front()));
+        done_.pop_front();
+    }
+    return out;
+}
+
+bool SvgRasteriser::pending(const std::string& key) const {
+    std::lock_guard<std::mutex> lock(m_);
+    if (working_ == key) return true;
+    for (const Job& j : queue_)
+        if (j.key == key) return true;
+    return false;
+}
+
+bool SvgRasteriser::waitFor(const std::string& key, SDL_Surface*& out) {
+    std::unique_lock<std::mutex> lock(m_);
+    // Not started yet: the game thread does it itself rather than wait behind the others.
+    for (auto it = queue_.begin(); it != queue_.end(); ++it)
+        if (it->key == key) {
+            queue_.erase(it);
+            return false;
+        }
+    finished_.wait(lock, [&] { return working_ != key; });
+    for (auto it = done_.begin(); it != done_.end(); ++it)
+        if (it->key == key) {
+            out = it->surface;
+            done_.erase(it);
+            return true;
+        }
+    return false;
+}
+
+void SvgRasteriser::run() {
+    std::unique_lock<std::mutex> lock(m_);
+    for (;;) {
+        wake_.wait(lock, [&] { return stop_ || !queue_.empty(); });
+        if (stop_) return;
+        Job job = std::move(queue_.front());
+        queue_.pop_front();
+        working_ = job.key;
+        lock.unlock();
+        SDL_Surface* s = rasterise(job.path, job.w, job.h);
+        lock.lock();
+        working_.clear();
+        done_.push_back({std::move(job.key), s});
+        finished_.notify_all();
+    }
+}
+
+}  // namespace dy

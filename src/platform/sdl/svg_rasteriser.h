@@ -1,0 +1,52 @@
+#pragma once
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+struct SDL_Surface;
+
+namespace dy {
+
+// Rasterises pictures into surfaces on a thread of its own, so that a scene's pictures can
+// be ready before the scene needs them. Surfaces only: textures belong to the game thread.
+class SvgRasteriser {
+public:
+    struct Done {
+        std::string key;
+        SDL_Surface* surface;  // null: the picture could not be read
+    };
+    SvgRasteriser();
+    ~SvgRasteriser();
+    SvgRasteriser(const SvgRasteriser&) = delete;
+    SvgRasteriser& operator=(const SvgRasteriser&) = delete;
+
+    // Drops every job not started yet and every result not taken, then queues these.
+    struct Job {
+        std::string key, path;
+        int w, h;
+    };
+    void replace(std::vector<Job> jobs);
+    // Results finished so far, oldest first; the caller owns the surfaces.
+    std::vector<Done> takeFinished(size_t most);
+    // Whether the key is queued or being rasterised now.
+    bool pending(const std::string& key) const;
+    // Waits until the key is no longer being worked on and hands its result, if any.
+    bool waitFor(const std::string& key, SDL_Surface*& out);
+
+    static SDL_Surface* rasterise(const std::string& path, int w, int h);
+
+private:
+    void run();
+    mutable std::mutex m_;
+    std::condition_variable wake_, finished_;
+    std::deque<Job> queue_;
+    std::string working_;  // key of the job in hand; empty when idle
+    std::deque<Done> done_;
+    bool stop_ = false;
+    std::thread thread_;  // last: starts once everything above exists
+};
+
+}  // namespace dy

@@ -1,0 +1,55 @@
+#include <algorithm>
+
+#include "runtime.h"
+#include "sprite.h"
+#include "texture_size.h"
+
+namespace dy {
+
+namespace {
+// Pictures this close to the window (in window widths) may slide in soon after the start.
+constexpr float kNearMargin = 0.25f;
+}  // namespace
+
+std::vector<ImageRequest> Runtime::picturesOnScreenAtStart(int number) const {
+    std::vector<ImageRequest> out;
+    Renderer* r = platform.renderer;
+    auto e = scenes_.byNumber(number);
+    if (!r || !e || e->file.empty()) return out;
+    // The scene is built aside, exactly as its load will build it, to learn where its
+    // pictures stand and how big they are; nothing of it runs.
+    Runtime aside(Platform{nullptr, nullptr, nullptr, platform.services}, dataDir_, registry_, scenes_);
+    aside.loadScene(number);
+    aside.loadNow();
+    View v;
+    float W = static_cast<float>(r->width()), H = static_cast<float>(r->height());
+    v.fit(r->width(), r->height());
+    if (GameObject* cam = aside.world.get(aside.camera_)) v.camera = {cam->position().x, cam->position().y};
+    float ppu = v.pxPerUnit(), mx = W * kNearMargin, my = H * kNearMargin;
+    auto add = [&](GameObject& o, const std::string& image, Vec2 size, Vec2 pivot) {
+        if (image.empty()) return;
+        Affine w = o.worldTransform();
+        float x0 = 1e30f, x1 = -1e30f, y0 = 1e30f, y1 = -1e30f;
+        for (auto [u, t] : {std::pair{0.f, 0.f}, {1.f, 0.f}, {1.f, 1.f}, {0.f, 1.f}}) {
+            Vec2 p = v.worldToScreen(w.apply({(u - pivot.x) * size.x, (pivot.y - t) * size.y}), o.screenSpace());
+            x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+        }
+        if (x1 <= -mx || y1 <= -my || x0 >= W + mx || y0 >= H + my) return;
+        PixelSize px = textureSizeClass(size, o.worldScale(), ppu);
+        out.push_back({dataPath(image), px.w, px.h});
+    };
+    // Hidden and inactive pictures count too: a scene shows most of them later.
+    aside.world.forEachObject([&](GameObject& o) {
+        if (auto* s = o.get<Sprite>()) add(o, s->image, s->size, s->pivot);
+        if (auto* im = o.get<UIImage>()) add(o, im->image, im->size, {0.5f, 0.5f});
+    });
+    return out;
+}
+
+void Runtime::prepareScene(int number) {
+    Renderer* r = platform.renderer;
+    if (!r || !r->draws()) return;
+    r->prefetch(picturesOnScreenAtStart(number));
+}
+
+}  // namespace dy

@@ -1,0 +1,29 @@
+#pragma once
+#include <algorithm>
+#include <cmath>
+
+#include "math.h"
+
+namespace dy {
+
+struct PixelSize {
+    int w = 1, h = 1;
+};
+
+// The pixel size a picture is rasterised at: its on-screen height (never below its size at
+// scale 1) rounded up to the next power of the square root of two, so a pulse or a bounce
+// reuses one texture, and the texture is never smaller than what it covers.
+inline PixelSize textureSizeClass(Vec2 size, Vec2 worldScale, float pxPerUnit) {
+    float s = std::max(1.f, std::max(std::abs(worldScale.x), std::abs(worldScale.y)));
+    float h = std::abs(size.y) * pxPerUnit * s;
+    float w = std::abs(size.x) * pxPerUnit * s;
+    if (!(h > 1) || !std::isfinite(h) || !std::isfinite(w)) return {std::max(1, static_cast<int>(std::lround(std::min(w, 4096.f)))), 1};
+    int k = static_cast<int>(std::ceil(2 * std::log2(h) - 1e-4f));
+    float cls = std::pow(std::sqrt(2.f), static_cast<float>(k));
+    int hpx = static_cast<int>(std::ceil(std::max(cls, h) - 1e-3f));
+    float grow = static_cast<float>(hpx) / h;
+    int wpx = std::max(1, static_cast<int>(std::ceil(w * grow - 1e-3f)));
+    return {wpx, hpx};
+}
+
+}  // namespace dy

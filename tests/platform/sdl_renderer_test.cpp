@@ -1,0 +1,142 @@
+// The window renderer's textures: pictures prepared ahead on the rasterising thread are
+// found ready, memory over the budget is let go from what has not been drawn lately, and
+// a texture let go comes back when it is asked for again.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include <SDL2/SDL.h>
+
+#include "platform/sdl/sdl_platform.h"
+
+namespace dy {
+namespace {
+
+const std::string kDuck = std::string(DUCKYARD_DATA_DIR) + "/sprites/common/duck_body.svg";
+const std::string kBasket = std::string(DUCKYARD_DATA_DIR) + "/sprites/scene1/basket.svg";
+const std::string kBackdrop = std::string(DUCKYARD_DATA_DIR) + "/sprites/scene1/bg_mid.svg";
+
+// An SVG keeps its shape inside the box it is asked for, so the texture may be smaller
+// than the box: this is what the picture itself costs.
+size_t bytesOf(const std::string& path, int w, int h) {
+    SDL_Surface* s = SvgRasteriser::rasterise(path, w, h);
+    if (!s) return 0;
+    size_t n = static_cast<size_t>(s->w) * static_cast<size_t>(s->h) * 4;
+    SDL_FreeSurface(s);
+    return n;
+}
+
+class WindowRenderer : public ::testing::Test {
+protected:
+    static void draw(SdlRenderer& r, std::initializer_list<TextureId> ids) {
+        r.begin({0, 0, 0, 1});
+        Vertex v[4] = {{{0, 0}, {0, 0}}, {{10, 0}, {1, 0}}, {{10, 10}, {1, 1}}, {{0, 10}, {0, 1}}};
+        for (TextureId id : ids) r.drawQuad(id, v, {1, 1, 1, 1});
+        r.end();
+    }
+};
+
+TEST_F(WindowRenderer, PicturesAskedForAheadAreUploadedBetweenFramesAndThenFound) {
+    SdlOptions o;
+    o.headless = true;
+    o.width = 320, o.height = 180;
+    o.fontPath = DUCKYARD_FONT;
+    SdlRenderer r(o);
+    ASSERT_TRUE(r.ok()) << r.error();
+    r.prefetch({{kDuck, 160, 140}, {kBasket, 90, 64}, {kDuck, 160, 140}});
+    // The uploads come in small slices at the start of frames; a few frames see them all in.
+    size_t want = bytesOf(kDuck, 160, 140) + bytesOf(kBasket, 90, 64);
+    for (int i = 0; i < 500 && r.textureBytes() < want; ++i) {
+        draw(r, {});
+        if (r.textureBytes() < want) SDL_Delay(2);
+    }
+    ASSERT_EQ(r.textureBytes(), want);
+    TextureInfo duck = r.loadImage(kDuck, 160, 140);
+    EXPECT_TRUE(r.resident(duck.id));
+    EXPECT_EQ(r.textureBytes(), want) << "the prepared picture was rasterised a second time";
+}
+
+TEST_F(WindowRenderer, APictureAskedForWhileBeingPreparedIsTakenOverNotDoubled) {
+    SdlOptions o;
+    o.headless = true;
+    o.width = 320, o.height = 180;
+    o.fontPath = DUCKYARD_FONT;
+    o.textureBudget = size_t{1} << 30;  // nothing is let go here
+    SdlRenderer r(o);
+    ASSERT_TRUE(r.ok()) << r.error();
+    std::vector<ImageRequest> many;
+    for (int h = 400; h < 440; ++h) many.push_back({kBackdrop, h * 16 / 9, h});
+    r.prefetch(many);
+    // Straight away, before any frame: whatever the worker is doing, each comes once.
+    for (const ImageRequest& q : many) {
+        TextureInfo t = r.loadImage(q.path, q.w, q.h);
+        ASSERT_TRUE(r.resident(t.id));
+    }
+    size_t held = r.textureBytes();
+    for (int i = 0; i < 20; ++i) draw(r, {});
+    EXPECT_EQ(r.textureBytes(), held);
+}
+
+TEST_F(WindowRenderer, OverTheBudgetWhatWasNotDrawnLatelyGoesAndComesBackWhenAsked) {
+    SdlOptions o;
+    o.headless = true;
+    o.width = 320, o.height = 180;
+    o.fontPath = DUCKYARD_FONT;
+    o.textureBudget = 200 * 200 * 4;  // room for the duck, not for the duck and the backdrop
+    SdlRenderer r(o);
+    ASSERT_TRUE(r.ok()) << r.error();
+    TextureInfo duck = r.loadImage(kDuck, 160, 140);
+    TextureInfo back = r.loadImage(kBackdrop, 320, 180);
+    draw(r, {duck.id, back.id});
+    draw(r, {duck.id, back.id});
+    EXPECT_TRUE(r.resident(duck.id));
+    EXPECT_TRUE(r.resident(back.id)) << "what is drawn every frame stays, over the budget or not";
+    for (int i = 0; i < 3; ++i) draw(r, {duck.id});
+    EXPECT_TRUE(r.resident(duck.id));
+    EXPECT_FALSE(r.resident(back.id));
+    EXPECT_EQ(r.textureBytes(), bytesOf(kDuck, 160, 140));
+    TextureInfo again = r.loadImage(kBackdrop, 320, 180);
+    EXPECT_TRUE(r.resident(again.id));
+    EXPECT_NE(again.id, back.id) << "an id let go is never given to another texture";
+    draw(r, {again.id, back.id});  // the stale id draws nothing and breaks nothing
+}
+
+TEST_F(WindowRenderer, PicturesForTheComingSceneAreKeptUntilItDrawsThem) {
+    SdlOptions o;
+    o.headless = true;
+    o.width = 320, o.height = 180;
+    o.fontPath = DUCKYARD_FONT;
+    o.textureBudget = 1;  // everything idle would go at once
+    SdlRenderer r(o);
+    ASSERT_TRUE(r.ok()) << r.error();
+    r.prefetch({{kBasket, 90, 64}});
+    for (int i = 0; i < 500 && r.textureBytes() == 0; ++i) {
+        draw(r, {});
+        if (r.textureBytes() == 0) SDL_Delay(2);
+    }
+    for (int i = 0; i < 10; ++i) draw(r, {});
+    TextureInfo basket = r.loadImage(kBasket, 90, 64);
+    ASSERT_TRUE(r.resident(basket.id));
+    EXPECT_EQ(r.textureBytes(), bytesOf(kBasket, 90, 64));
+    draw(r, {basket.id});
+    for (int i = 0; i < 3; ++i) draw(r, {});
+    EXPECT_FALSE(r.resident(basket.id)) << "once drawn and then idle it is like any other";
+}
+
+TEST_F(WindowRenderer, AMissingPictureIsReportedOnceAndNeverDrawn) {
+    SdlOptions o;
+    o.headless = true;
+    o.width = 320, o.height = 180;
+    o.fontPath = DUCKYARD_FONT;
+    SdlRenderer r(o);
+    ASSERT_TRUE(r.ok()) << r.error();
+    r.prefetch({{"/nonexistent/none.svg", 10, 10}});
+    for (int i = 0; i < 5; ++i) draw(r, {});
+    EXPECT_LT(r.loadImage("/nonexistent/none.svg", 10, 10).id, 0);
+    EXPECT_LT(r.loadImage("/nonexistent/none.svg", 10, 10).id, 0);
+    EXPECT_EQ(r.textureBytes(), 0u);
+}
+
+}  // namespace
+}  // namespace dy

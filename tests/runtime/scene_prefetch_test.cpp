@@ -1,0 +1,104 @@
+// While the loading screen runs, the renderer is told which pictures the coming scene
+// shows when it starts, at the sizes its first frame then asks for.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <tuple>
+
+#include "game/game_manager.h"
+#include "game/scene_list.h"
+#include "support/harness.h"
+
+namespace dy {
+namespace {
+
+using Key = std::tuple<std::string, int, int>;
+
+// Draws nothing, but says it does, and notes what it is asked for.
+class NotingRenderer : public NullRenderer {
+public:
+    NotingRenderer() { drawing = true; }
+    int width() const override { return w; }
+    int height() const override { return h; }
+    TextureInfo loadImage(const std::string& path, int pw, int ph) override {
+        loaded.insert({path, pw, ph});
+        return {1, pw, ph};
+    }
+    void prefetch(const std::vector<ImageRequest>& images) override {
+        ++prefetches;
+        asked.clear();
+        for (const ImageRequest& r : images) asked.insert({r.path, r.w, r.h});
+    }
+    int w = 1280, h = 720;
+    std::set<Key> loaded, asked;
+    int prefetches = 0;
+};
+
+struct PrefetchCase {
+    int scene;
+    int w, h;
+};
+
+class ComingScene : public ::testing::TestWithParam<PrefetchCase> {};
+
+TEST_P(ComingScene, EveryPictureOfItsFirstFrameWasAskedForAhead) {
+    const PrefetchCase& c = GetParam();
+    GameManager::resetForTests();
+    NotingRenderer renderer;
+    renderer.w = c.w, renderer.h = c.h;
+    NullAudio audio;
+    NullServices services;
+    Options o;
+    GameApp app(o, Platform{&renderer, &audio, nullptr, &services});
+    GameManager::Instance().sceneNumber = c.scene;
+    app.runtime().loadScene(kLoadingScreen);
+    app.runtime().loadNow();
+    // After the loop, what the new scene's first drawn frame asked for.
+    for (int i = 0; i < 400 && app.runtime().sceneNumber() != c.scene; ++i) {
+        renderer.loaded.clear();
+        app.runtime().frame(1.0 / 60, {});
+        app.runtime().render();
+    }
+    ASSERT_EQ(app.runtime().sceneNumber(), c.scene);
+    EXPECT_EQ(renderer.prefetches, 1);
+    ASSERT_FALSE(renderer.asked.empty());
+    ASSERT_FALSE(renderer.loaded.empty());
+    for (const Key& k : renderer.loaded) {
+        if (std::get<0>(k).find("/particles/") != std::string::npos) continue;  // bursts come later
+        // The letterbox's blurred mirror of the backdrop is a few hundred pixels: no cost to speak of.
+        if (std::get<1>(k) * std::get<2>(k) < 64 * 64) continue;
+        EXPECT_TRUE(renderer.asked.count(k)) << std::get<0>(k) << " at " << std::get<1>(k) << "x" << std::get<2>(k);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, ComingScene,
+                         ::testing::Values(PrefetchCase{kScene1, 1280, 720}, PrefetchCase{kScene1, 1920, 1080},
+                                           PrefetchCase{kScene4, 1280, 720}, PrefetchCase{kScene7, 1920, 1080},
+                                           PrefetchCase{kScene9, 1280, 720}, PrefetchCase{kMainMenu, 1280, 720},
+                                           PrefetchCase{kMainMenu, 1600, 1200}));
+
+// Scene 1 parks its far backgrounds beyond the right edge until the camera travels there:
+// they are neither drawn nor rasterised while out of view.
+TEST(PicturesOutOfView, AreNotRasterisedUntilTheyCouldShow) {
+    GameManager::resetForTests();
+    NotingRenderer renderer;
+    NullAudio audio;
+    NullServices services;
+    Options o;
+    GameApp app(o, Platform{&renderer, &audio, nullptr, &services});
+    app.runtime().loadScene(kScene1);
+    app.runtime().loadNow();
+    app.runtime().frame(1.0 / 60, {});
+    app.runtime().render();
+    std::set<std::string> drawnFirst;
+    for (const Key& k : renderer.loaded) drawnFirst.insert(std::get<0>(k));
+    std::set<std::string> all;
+    app.runtime().world.forEachObject([&](GameObject& ob) {
+        if (auto* s = ob.get<Sprite>()) all.insert(app.runtime().dataPath(s->image));
+    });
+    EXPECT_LT(drawnFirst.size(), all.size()) << "every picture of the scene was rasterised at once";
+}
+
+}  // namespace
+}  // namespace dy
