@@ -194,7 +194,7 @@ void BM_TriggerStep(benchmark::State& s) {
     Runtime rt{Platform{nullptr, nullptr, nullptr, &svc}, DUCKYARD_DATA_DIR, reg, scenes};
     const int n = static_cast<int>(s.range(0));
     for (int i = 0; i < n; ++i) {
-        GameObject* o = rt.world.create("v" + std::to_string(i));
+        GameObject* o = rt.world.create(std::string("v").append(std::to_string(i)));
         o->localPosition = {static_cast<float>(i) * 0.4f, static_cast<float>(i % 7) * 0.3f, 0};
         auto* c = o->add<BoxCollider>();
         c->size = {0.5f, 0.5f, 1};

@@ -200,7 +200,7 @@ TEST_F(TriggerVolumes, ACrowdHearsEveryOverlappingPairInCreationOrder) {
     std::mt19937 rng(7);
     auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
     for (int i = 0; i < 60; ++i) {
-        GameObject* o = volume("v" + std::to_string(i), {0, 0, 0}, i % 3 != 0, false);
+        GameObject* o = volume(std::string("v").append(std::to_string(i)), {0, 0, 0}, i % 3 != 0, false);
         auto* c = o->get<BoxCollider>();
         // Quarter units keep every sum exact, so the expectation below needs no tolerance.
         c->size = {i % 11 == 0 ? 0.f : 0.25f * static_cast<float>(1 + pick(6)), 0.25f * static_cast<float>(1 + pick(6)), 1};

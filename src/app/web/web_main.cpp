@@ -122,7 +122,7 @@ EMSCRIPTEN_KEEPALIVE const float* dy_web_frame_costs() { return page ? page->cos
 EMSCRIPTEN_KEEPALIVE int dy_web_frame_count() { return page ? static_cast<int>(page->costCount) : 0; }
 EMSCRIPTEN_KEEPALIVE int dy_web_cost_ring() { return static_cast<int>(kCostRing); }
 
-EMSCRIPTEN_KEEPALIVE double dy_web_texture_bytes() { return page && page->renderer ? page->renderer->textureBytes() : 0; }
+EMSCRIPTEN_KEEPALIVE double dy_web_texture_bytes() { return page && page->renderer ? static_cast<double>(page->renderer->textureBytes()) : 0; }
 
 EMSCRIPTEN_KEEPALIVE int dy_web_textures() { return page && page->renderer ? static_cast<int>(page->renderer->textureCount()) : 0; }
 }

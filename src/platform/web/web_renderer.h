@@ -28,7 +28,7 @@ public:
     void end() override;
     bool screenshot(const std::string&) override { return false; }  // the browser takes them
     size_t textureCount() const { return textures_.size() - freed_; }
-    double textureBytes() const { return textureBytes_; }  // what the live textures hold, at 4 bytes a pixel
+    size_t textureBytes() const override { return static_cast<size_t>(textureBytes_); }  // what the live textures hold, at 4 bytes a pixel
 
 private:
     // Where a texture's picture comes from, so one let go to save memory can be made again
