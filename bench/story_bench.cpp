@@ -187,6 +187,7 @@ void BM_TriggerStep(benchmark::State& s) {
         std::optional<SceneEntry> byNumber(int) const override { return std::nullopt; }
         std::optional<SceneEntry> byName(std::string_view) const override { return std::nullopt; }
         int fallbackScene() const override { return 0; }
+        void buildDamagedDataScreen(World&) const override {}
     } scenes;
     ComponentRegistry reg;
     reg.addBuiltins();
