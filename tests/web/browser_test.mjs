@@ -193,7 +193,10 @@ async function touchRun(browser, base) {
     return false;
   }
   await until('the play button', async () => ((await probe(page)).targets.some((t) => t.name === 'play' && !t.moving && t.inView)), 20000);
-  await sleep(500);
+  // The menu answers Back only a second of game time after its buttons arm; on a slow
+  // machine real time says nothing about game time, so wait on the game's own clock.
+  const armedAt = (await probe(page)).time;
+  await until('the menu ready for Back', async () => (await probe(page)).time > armedAt + 1.2, 20000);
   await shot(page, '03-menu');
 
   // The Back key (Escape here) and the browser's back gesture both open the quit dialog; "no"
