@@ -63,7 +63,13 @@ void mainmenu::rate() {
     // The gate lies over the menu: nothing under it may be pressed meanwhile.
     check = false;
     setMenuButtons(false);
-    openStorePage(rt(), storeAddress, [this] {
+    // The privacy button lives in screen space, which is drawn above the world and so above
+    // the gate: it goes while the gate is up rather than showing through it.
+    GameObject* privacy = rt().world.find("PrivacyPolicies");
+    ObjectHandle privacyButton = privacy ? privacy->handle() : ObjectHandle{};
+    setActive(privacyButton, false);
+    openStorePage(rt(), storeAddress, [this, privacyButton] {
+        setActive(privacyButton, true);
         setMenuButtons(true);
         check = true;
     });

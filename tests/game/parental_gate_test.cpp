@@ -119,7 +119,8 @@ TEST_F(ParentalGateTest, TheBackButtonClosesItAndTheMenuIsAsItWas) {
     openGate();
     ASSERT_NE(gate(), nullptr);
     EXPECT_FALSE(h.armed("rate"));
-    EXPECT_FALSE(h.rt().world.find("PrivacyPolicies")->get<UIButton>()->interactable);
+    // Screen-space art is drawn above the gate, so the privacy button must be gone, not just dead.
+    EXPECT_EQ(h.rt().world.find("PrivacyPolicies"), nullptr);
     h.tap("GateBack");
     h.frame();
     EXPECT_EQ(gate(), nullptr);
