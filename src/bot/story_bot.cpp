@@ -7,23 +7,11 @@
 #include "runtime/runtime.h"
 #include "runtime/sprite.h"
 #include "runtime/view.h"
+#include "targets.h"
 
 namespace dy {
 
 namespace {
-
-bool armed(const GameObject& o) {
-    auto* t = o.get<TapButton>();
-    auto* c = o.get<BoxCollider>();
-    return t && t->enabled && c && c->enabled && o.activeInHierarchy();
-}
-
-bool isHintArrow(const GameObject& o) {
-    const std::string& n = o.name();
-    if (n.size() <= 5 || n.compare(0, 5, "Arrow") != 0) return false;
-    auto* s = o.get<Sprite>();
-    return s && s->color.a > 0.5f && o.activeInHierarchy();
-}
 
 bool onScreen(const Runtime& rt, const GameObject& o) {
     Vec2 s = rt.worldToScreen(o.position());

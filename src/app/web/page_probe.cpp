@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "ads/sim/sim_screen.h"
+#include "bot/targets.h"
 #include "components/drag/drag_family.h"
 #include "runtime/runtime.h"
 #include "runtime/sprite.h"
@@ -10,12 +11,6 @@
 namespace dy {
 
 namespace {
-
-bool armed(const GameObject& o) {
-    auto* t = o.get<TapButton>();
-    auto* c = o.get<BoxCollider>();
-    return t && t->enabled && c && c->enabled && o.activeInHierarchy();
-}
 
 bool draggable(const GameObject& o) {
     auto* c = o.get<BoxCollider>();
@@ -47,9 +42,7 @@ std::string probePage(const Runtime& rt) {
             t["moving"] = rt.tweens.hasRunning(o.handle(), TweenKind::move);
             targets.push_back(std::move(t));
         }
-        const std::string& n = o.name();
-        auto* s = o.get<Sprite>();
-        if (n.size() > 5 && n.compare(0, 5, "Arrow") == 0 && s && s->color.a > 0.5f) {
+        if (isHintArrow(o)) {
             Vec3 p = o.position();
             arrows.push_back(at(v, o, {p.x, p.y}));
         }
