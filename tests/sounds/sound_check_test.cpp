@@ -158,7 +158,7 @@ INSTANTIATE_TEST_SUITE_P(
 std::vector<unsigned char> wavBytes(const std::vector<int16_t>& s, int channels, bool extraChunk, int format = 1) {
     std::vector<unsigned char> b;
     auto put = [&](uint32_t v, int n) { for (int i = 0; i < n; ++i) b.push_back(static_cast<unsigned char>(v >> (8 * i))); };
-    auto tag = [&](const char* t) { b.insert(b.end(), t, t + 4); };
+    auto tag = [&](const char* t) { for (int i = 0; i < 4; ++i) b.push_back(static_cast<unsigned char>(t[i])); };
     tag("RIFF"); put(0, 4); tag("WAVE");
     tag("fmt "); put(16, 4); put(static_cast<uint32_t>(format), 2); put(static_cast<uint32_t>(channels), 2);
     put(22050, 4); put(22050u * 2 * static_cast<uint32_t>(channels), 4); put(2u * static_cast<uint32_t>(channels), 2); put(16, 2);
