@@ -7,6 +7,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <unistd.h>
 
@@ -24,6 +27,14 @@ namespace {
 double now() {
     using namespace std::chrono;
     return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+// Game-thread time: what the game's own thread spends, not what it waits for while the
+// GPU (here Mesa's threads) draws.
+double threadSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
 }
 
 double residentMb() {
@@ -117,6 +128,8 @@ BENCHMARK(BM_StoryWithRendering)->Arg(720)->Arg(1080)->Iterations(1)->Unit(bench
 // game-thread frame from the loading screen's start to 30 frames into the scene.
 void BM_SceneChangeLongestFrame(benchmark::State& s) {
     const int height = static_cast<int>(s.range(0));
+    // DUCKYARD_BENCH_FRAMES=1 names every frame over 16.7 ms and what it spent on pictures.
+    const bool traceLongFrames = std::getenv("DUCKYARD_BENCH_FRAMES") != nullptr;
     for (auto _ : s) {
         GameManager::resetForTests();
         SdlOptions so;
@@ -124,6 +137,7 @@ void BM_SceneChangeLongestFrame(benchmark::State& s) {
         so.width = height * 16 / 9;
         so.height = height;
         so.fontPath = DUCKYARD_FONT;
+        so.offscreenGl = true;
         SdlRenderer renderer(so);
         if (!renderer.ok()) return s.SkipWithError("no renderer");
         NullAudio audio(false);
@@ -132,7 +146,7 @@ void BM_SceneChangeLongestFrame(benchmark::State& s) {
         Options o;
         o.headless = true;
         GameApp app(o, Platform{&renderer, &audio, nullptr, &services});
-        double worst = 0;
+        double worst = 0, worstWall = 0;
         int worstScene = -1;
         for (int scene : {kMainMenu, kScene1, kScene2, kScene3, kScene4, kMiniGame, kScene5, kScene6, kScene7, kScene8,
                           kScene9}) {
@@ -140,17 +154,29 @@ void BM_SceneChangeLongestFrame(benchmark::State& s) {
             app.runtime().loadScene(kLoadingScreen);
             app.runtime().loadNow();
             int after = 0;
+            renderer.takePictureWork();
             for (int i = 0; i < 600 && after < 30; ++i) {
                 services.t += 1.0 / 60;
-                double t0 = now();
+                double w0 = now(), t0 = threadSeconds();
                 app.step(1.0 / 60, {}, false);
+                double t1 = threadSeconds();
                 app.runtime().render();
-                double ms = (now() - t0) * 1000;
+                double t2 = threadSeconds();
+                double ms = (t2 - t0) * 1000;
+                worstWall = std::max(worstWall, (now() - w0) * 1000);
+                SdlRenderer::PictureWork work = renderer.takePictureWork();
                 if (ms > worst) worst = ms, worstScene = scene;
+                if (traceLongFrames && ms > 16.7) {
+                    std::fprintf(stderr, "%dp scene %d frame %d in %d: %.1f ms (step %.1f, render %.1f: %d rasterised %.1f ms, %d uploaded %.1f ms)\n",
+                                 height, scene, i, app.runtime().sceneNumber(), ms, (t1 - t0) * 1000, (t2 - t1) * 1000,
+                                 work.rasterised, work.rasteriseMs, work.uploaded, work.uploadMs);
+                    for (const std::string& k : work.missed) std::fprintf(stderr, "    missed %s\n", k.c_str());
+                }
                 if (app.runtime().sceneNumber() == scene) ++after;
             }
         }
         s.counters["longest_ms"] = worst;
+        s.counters["longest_wall_ms"] = worstWall;
         s.counters["worst_scene"] = worstScene;
         s.counters["tex_MB"] = static_cast<double>(renderer.textureBytes()) / (1024.0 * 1024.0);
     }

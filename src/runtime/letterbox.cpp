@@ -90,6 +90,7 @@ void Letterbox::draw(Renderer& r, const View& view, const std::vector<DrawItem>&
         Backdrop bd;
         if (!asBackdrop(d, bd)) continue;
         const Sprite& s = *bd.sprite;
+        if (s.image.empty()) continue;
         int wpx = std::max(2, static_cast<int>(std::lround(s.size.x * kBlurPxPerUnit)));
         int hpx = std::max(2, static_cast<int>(std::lround(s.size.y * kBlurPxPerUnit)));
         TextureInfo tex = r.loadImage(pathOf(s.image), wpx, hpx);

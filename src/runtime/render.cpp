@@ -91,9 +91,7 @@ void Runtime::drawItem(const DrawItem& d) {
         r.drawQuad(tex, v, clamp01(tint));
     };
     auto ensure = [&](TextureInfo& tex, int& px, const std::string& image, Vec2 size) {
-        PixelSize want = textureSizeClass(size, o.worldScale(), ppu);
-        auto [cw, ch] = rasterSize(want.w, want.h);  // never beyond the texture limit
-        want = {cw, ch};
+        PixelSize want = pictureSize(size, o.worldScale(), ppu);
         if (tex.id < 0 || px != want.h || !r.resident(tex.id)) {
             tex = r.loadImage(dataPath(image), want.w, want.h);
             px = want.h;
@@ -112,7 +110,7 @@ void Runtime::drawItem(const DrawItem& d) {
     std::string_view t = c.typeName();
     if (t == Sprite::kTypeName) {
         auto& s = static_cast<Sprite&>(c);
-        if (s.color.a <= 0 || outOfView(s.size, s.pivot)) return;
+        if (s.color.a <= 0 || s.image.empty() || outOfView(s.size, s.pivot)) return;  // no image: no picture
         ensure(s.texture, s.texturePx, s.image, s.size);
         if (s.texture.id < 0) return;
         float off = s.textureOffset.x - std::floor(s.textureOffset.x);
@@ -126,7 +124,7 @@ void Runtime::drawItem(const DrawItem& d) {
         }
     } else if (t == UIImage::kTypeName) {
         auto& im = static_cast<UIImage&>(c);
-        if (im.color.a <= 0 || im.fillAmount <= 0 || outOfView(im.size, {0.5f, 0.5f})) return;
+        if (im.color.a <= 0 || im.fillAmount <= 0 || im.image.empty() || outOfView(im.size, {0.5f, 0.5f})) return;
         ensure(im.texture, im.texturePx, im.image, im.size);
         if (im.texture.id < 0) return;
         float f = std::clamp(im.fillAmount, 0.f, 1.f);

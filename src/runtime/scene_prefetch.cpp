@@ -35,7 +35,7 @@ std::vector<ImageRequest> Runtime::picturesOnScreenAtStart(int number) const {
             x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
         }
         if (x1 <= -mx || y1 <= -my || x0 >= W + mx || y0 >= H + my) return;
-        PixelSize px = textureSizeClass(size, o.worldScale(), ppu);
+        PixelSize px = pictureSize(size, o.worldScale(), ppu);
         out.push_back({dataPath(image), px.w, px.h});
     };
     // Hidden and inactive pictures count too: a scene shows most of them later.

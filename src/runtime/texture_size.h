@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "data_limits.h"
 #include "math.h"
 
 namespace dy {
@@ -24,6 +25,17 @@ inline PixelSize textureSizeClass(Vec2 size, Vec2 worldScale, float pxPerUnit) {
     float grow = static_cast<float>(hpx) / h;
     int wpx = std::max(1, static_cast<int>(std::ceil(w * grow - 1e-3f)));
     return {wpx, hpx};
+}
+
+// The size a sprite's picture is asked for at: its class, brought within the renderer's
+// largest side with its shape kept (a wide backdrop scaled far up gets a softer picture,
+// not a huge one). The draw and the coming scene's preparation must ask the same.
+inline PixelSize pictureSize(Vec2 size, Vec2 worldScale, float pxPerUnit) {
+    PixelSize p = textureSizeClass(size, worldScale, pxPerUnit);
+    const int side = limits::kTextureSide;
+    if (p.w <= side && p.h <= side) return p;
+    double k = static_cast<double>(side) / std::max(p.w, p.h);
+    return {std::clamp(static_cast<int>(std::lround(p.w * k)), 1, side), std::clamp(static_cast<int>(std::lround(p.h * k)), 1, side)};
 }
 
 }  // namespace dy

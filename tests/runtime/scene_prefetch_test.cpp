@@ -54,13 +54,17 @@ TEST_P(ComingScene, EveryPictureOfItsFirstFrameWasAskedForAhead) {
     GameManager::Instance().sceneNumber = c.scene;
     app.runtime().loadScene(kLoadingScreen);
     app.runtime().loadNow();
-    // After the loop, what the new scene's first drawn frame asked for.
     for (int i = 0; i < 400 && app.runtime().sceneNumber() != c.scene; ++i) {
         renderer.loaded.clear();
         app.runtime().frame(1.0 / 60, {});
         app.runtime().render();
     }
     ASSERT_EQ(app.runtime().sceneNumber(), c.scene);
+    // What the new scene's first half second draws: the frames a change of scene is felt in.
+    for (int i = 0; i < 30; ++i) {
+        app.runtime().frame(1.0 / 60, {});
+        app.runtime().render();
+    }
     EXPECT_EQ(renderer.prefetches, 1);
     ASSERT_FALSE(renderer.asked.empty());
     ASSERT_FALSE(renderer.loaded.empty());
@@ -72,11 +76,19 @@ TEST_P(ComingScene, EveryPictureOfItsFirstFrameWasAskedForAhead) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Scenes, ComingScene,
-                         ::testing::Values(PrefetchCase{kScene1, 1280, 720}, PrefetchCase{kScene1, 1920, 1080},
-                                           PrefetchCase{kScene4, 1280, 720}, PrefetchCase{kScene7, 1920, 1080},
-                                           PrefetchCase{kScene9, 1280, 720}, PrefetchCase{kMainMenu, 1280, 720},
-                                           PrefetchCase{kMainMenu, 1600, 1200}));
+std::vector<PrefetchCase> everySceneAtTwoSizes() {
+    std::vector<PrefetchCase> out;
+    for (int scene : {kMainMenu, kScene1, kScene2, kScene3, kScene4, kMiniGame, kScene5, kScene6, kScene7, kScene8, kScene9})
+        for (auto [w, h] : {std::pair{1280, 720}, {1920, 1080}}) out.push_back({scene, w, h});
+    out.push_back({kMainMenu, 1600, 1200});
+    return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, ComingScene, ::testing::ValuesIn(everySceneAtTwoSizes()),
+                         [](const auto& info) {
+                             return "scene" + std::to_string(info.param.scene) + "_" + std::to_string(info.param.w) +
+                                    "x" + std::to_string(info.param.h);
+                         });
 
 // Scene 1 parks its far backgrounds beyond the right edge until the camera travels there:
 // they are neither drawn nor rasterised while out of view.

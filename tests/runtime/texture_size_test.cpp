@@ -62,5 +62,20 @@ TEST(SizeClassesForMotion, SizesThatCannotBeDrawnStillGiveOnePixelOrMore) {
     }
 }
 
+// A backdrop as wide as a whole yard is more pixels than a texture may have: it is asked
+// for within the limit, its shape kept, and a picture that fits is asked for at its class.
+TEST(PictureSizes, StayWithinTheLargestTextureSideWithTheirShape) {
+    const Vec2 yard{38.4f, 11.1f};
+    PixelSize p = pictureSize(yard, {1, 1}, 200.f);
+    EXPECT_EQ(p.w, limits::kTextureSide);
+    EXPECT_NEAR(static_cast<float>(p.w) / static_cast<float>(p.h), yard.x / yard.y, 4.f / static_cast<float>(p.h));
+    PixelSize tall = pictureSize({1, 40}, {1, 1}, 200.f);
+    EXPECT_EQ(tall.h, limits::kTextureSide);
+    PixelSize duck = pictureSize({1.6f, 1.4f}, {1, 1}, 200.f);
+    PixelSize cls = textureSizeClass({1.6f, 1.4f}, {1, 1}, 200.f);
+    EXPECT_EQ(duck.w, cls.w);
+    EXPECT_EQ(duck.h, cls.h);
+}
+
 }  // namespace
 }  // namespace dy

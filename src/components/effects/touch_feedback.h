@@ -12,12 +12,13 @@ class LivelyArt;
 // place so the picture can breathe, glance about, squash when tapped, lean while carried and
 // wobble when let go, all without moving the thing itself: the scene's tweens, drags and hit
 // tests keep acting on the parent exactly as before. The parent keeps its sprite (size,
-// colour and order as the scene sets them) and is drawn with an empty picture; this one
+// colour and order as the scene sets them) with no picture of its own; this one
 // follows its colour, order and flip every frame.
 class LivelyArt : public ScriptComponent {
     DY_COMPONENT(LivelyArt)
 public:
-    static constexpr const char* kBlank = "sprites/common/blank.svg";
+    // The parent keeps its sprite with no picture at all: nothing to rasterise or draw.
+    static constexpr const char* kBlank = "";
 
     float breathe = 0;     // share of height it sinks by at each breath; 0: no breathing
     float breathPeriod = 2.6f;

@@ -5,16 +5,21 @@
 #include <SDL2/SDL_ttf.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace dy {
 
 namespace {
+double msSince(Uint64 start) {
+    return static_cast<double>(SDL_GetPerformanceCounter() - start) * 1000.0 /
+           static_cast<double>(SDL_GetPerformanceFrequency());
+}
 Uint8 byte(float v) { return static_cast<Uint8>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); }
 }  // namespace
 
 SdlRenderer::SdlRenderer(const SdlOptions& o) : fontPath_(o.fontPath), budget_(o.textureBudget) {
-    if (o.headless) {
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    if (o.headless) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    if (o.headless && !o.offscreenGl) {
         // A headless run draws in software anyway; without this the offscreen driver still
         // brings up a whole OpenGL stack it never uses (time, memory, and leaks at exit in
         // driver libraries that are unloaded before the leak check can name them).
@@ -32,7 +37,8 @@ SdlRenderer::SdlRenderer(const SdlOptions& o) : fontPath_(o.fontPath), budget_(o
         error_ = SDL_GetError();
         return;
     }
-    renderer_ = o.headless ? nullptr : SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!o.headless) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    else if (o.offscreenGl) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer_) {
         error_ = SDL_GetError();
@@ -85,6 +91,7 @@ bool SdlRenderer::resident(TextureId id) const {
 TextureInfo SdlRenderer::upload(const std::string& key, SDL_Surface* s, bool wanted) {
     TextureInfo info;
     if (!s) return info;
+    Uint64 start = SDL_GetPerformanceCounter();
     if (SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s)) {
         SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
         size_t bytes = static_cast<size_t>(s->w) * static_cast<size_t>(s->h) * 4;
@@ -93,6 +100,8 @@ TextureInfo SdlRenderer::upload(const std::string& key, SDL_Surface* s, bool wan
         info = {static_cast<TextureId>(textures_.size() - 1), s->w, s->h};
     }
     SDL_FreeSurface(s);
+    ++work_.uploaded;
+    work_.uploadMs += msSince(start);
     return info;
 }
 
@@ -119,7 +128,13 @@ TextureInfo SdlRenderer::loadImage(const std::string& path, int w, int h) {
     }
     SDL_Surface* s = nullptr;
     // Asked for ahead and not ready in time: what the worker has begun is taken over.
-    if (!(rasteriser_ && rasteriser_->waitFor(key, s))) s = SvgRasteriser::rasterise(path, w, h);
+    if (!(rasteriser_ && rasteriser_->waitFor(key, s))) {
+        Uint64 start = SDL_GetPerformanceCounter();
+        s = SvgRasteriser::rasterise(path, w, h);
+        ++work_.rasterised;
+        work_.rasteriseMs += msSince(start);
+        work_.missed.push_back(key);
+    }
     TextureInfo info = upload(key, s, false);
     if (info.id < 0 && !failed_[path]) {
         failed_[path] = true;
@@ -128,6 +143,8 @@ TextureInfo SdlRenderer::loadImage(const std::string& path, int w, int h) {
     imageCache_[key] = info;
     return info;
 }
+
+SdlRenderer::PictureWork SdlRenderer::takePictureWork() { return std::exchange(work_, {}); }
 
 void SdlRenderer::prefetch(const std::vector<ImageRequest>& images) {
     for (Texture& t : textures_) t.wanted = false;

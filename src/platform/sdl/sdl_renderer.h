@@ -17,6 +17,9 @@ namespace dy {
 
 struct SdlOptions {
     bool headless = false;  // offscreen video driver, no audio device
+    // With headless: draw through OpenGL on the offscreen driver, as a shown window does,
+    // rather than in software on the game thread (benchmarks of what a player's frame costs).
+    bool offscreenGl = false;
     int width = 1280, height = 720;
     std::string fontPath;
     std::string title = "Duckyard";
@@ -45,6 +48,16 @@ public:
     void prefetch(const std::vector<ImageRequest>& images) override;
     SDL_Window* window() const { return window_; }
     size_t textureBudget() const;
+    // What the game thread spent on pictures since the last call: the figures a long frame
+    // is explained by.
+    struct PictureWork {
+        int rasterised = 0;  // on the game thread, because no worker had them ready
+        double rasteriseMs = 0;
+        int uploaded = 0;
+        double uploadMs = 0;
+        std::vector<std::string> missed;  // keys rasterised on the game thread
+    };
+    PictureWork takePictureWork();
 
 private:
     struct Texture {
@@ -73,6 +86,7 @@ private:
     size_t textureBytes_ = 0;
     size_t budget_ = 0;
     uint64_t frame_ = 0;
+    PictureWork work_;
     std::unique_ptr<SvgRasteriser> rasteriser_;  // started by the first prefetch
 };
 
