@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <thread>
 #include <unistd.h>
 
 #include "app/game_app.h"
@@ -124,12 +125,17 @@ void BM_StoryWithRendering(benchmark::State& s) {
 }
 BENCHMARK(BM_StoryWithRendering)->Arg(720)->Arg(1080)->Iterations(1)->Unit(benchmark::kSecond);
 
-// Every change of scene through the loading screen, drawn every frame: the longest
-// game-thread frame from the loading screen's start to 30 frames into the scene.
+// Every change of scene as a player meets them, drawn through OpenGL as a window draws, at
+// a window's pace of 60 frames a second (the work hidden behind the boot and loading screens
+// has their real seconds to be done in): boot to the main menu, then each scene in turn
+// through the loading screen. The longest frame is the game thread's own time, from the
+// boot screen's first frame, and from each loading screen's start, to 30 frames into the
+// scene that follows.
 void BM_SceneChangeLongestFrame(benchmark::State& s) {
     const int height = static_cast<int>(s.range(0));
     // DUCKYARD_BENCH_FRAMES=1 names every frame over 16.7 ms and what it spent on pictures.
     const bool traceLongFrames = std::getenv("DUCKYARD_BENCH_FRAMES") != nullptr;
+    constexpr double kFrame = 1.0 / 60;
     for (auto _ : s) {
         GameManager::resetForTests();
         SdlOptions so;
@@ -146,34 +152,42 @@ void BM_SceneChangeLongestFrame(benchmark::State& s) {
         Options o;
         o.headless = true;
         GameApp app(o, Platform{&renderer, &audio, nullptr, &services});
+        if (!app.begin()) return s.SkipWithError("cannot begin");
         double worst = 0, worstWall = 0;
         int worstScene = -1;
-        for (int scene : {kMainMenu, kScene1, kScene2, kScene3, kScene4, kMiniGame, kScene5, kScene6, kScene7, kScene8,
-                          kScene9}) {
-            GameManager::Instance().sceneNumber = scene;
-            app.runtime().loadScene(kLoadingScreen);
-            app.runtime().loadNow();
+        renderer.takePictureWork();
+        // Frames until `scene` has drawn 30 of its own, each paced to the next 60th of a second.
+        auto playInto = [&](int scene, int most) {
             int after = 0;
-            renderer.takePictureWork();
-            for (int i = 0; i < 600 && after < 30; ++i) {
-                services.t += 1.0 / 60;
+            for (int i = 0; i < most && after < 30; ++i) {
+                services.t += kFrame;
                 double w0 = now(), t0 = threadSeconds();
-                app.step(1.0 / 60, {}, false);
+                app.step(kFrame, {}, false);
                 double t1 = threadSeconds();
                 app.runtime().render();
                 double t2 = threadSeconds();
-                double ms = (t2 - t0) * 1000;
-                worstWall = std::max(worstWall, (now() - w0) * 1000);
+                double ms = (t2 - t0) * 1000, wall = (now() - w0) * 1000;
                 SdlRenderer::PictureWork work = renderer.takePictureWork();
                 if (ms > worst) worst = ms, worstScene = scene;
+                worstWall = std::max(worstWall, wall);
                 if (traceLongFrames && ms > 16.7) {
-                    std::fprintf(stderr, "%dp scene %d frame %d in %d: %.1f ms (step %.1f, render %.1f: %d rasterised %.1f ms, %d uploaded %.1f ms)\n",
+                    std::fprintf(stderr, "%dp to scene %d, frame %d in scene %d: %.1f ms (step %.1f, render %.1f: %d rasterised %.1f ms, %d uploaded %.1f ms)\n",
                                  height, scene, i, app.runtime().sceneNumber(), ms, (t1 - t0) * 1000, (t2 - t1) * 1000,
                                  work.rasterised, work.rasteriseMs, work.uploaded, work.uploadMs);
-                    for (const std::string& k : work.missed) std::fprintf(stderr, "    missed %s\n", k.c_str());
+                    for (const std::string& k : work.missed) std::fprintf(stderr, "    rasterised on the game thread: %s\n", k.c_str());
                 }
                 if (app.runtime().sceneNumber() == scene) ++after;
+                double rest = kFrame - (now() - w0);
+                if (rest > 0) std::this_thread::sleep_for(std::chrono::duration<double>(rest));
             }
+            return after == 30;
+        };
+        if (!playInto(kMainMenu, 60 * 60)) return s.SkipWithError("the boot screen never opened the menu");
+        for (int scene : {kScene1, kScene2, kScene3, kScene4, kMiniGame, kScene5, kScene6, kScene7, kScene8, kScene9,
+                          kMainMenu}) {
+            GameManager::Instance().sceneNumber = scene;
+            app.runtime().loadScene(kLoadingScreen);
+            if (!playInto(scene, 60 * 20)) return s.SkipWithError("a loading screen never opened its scene");
         }
         s.counters["longest_ms"] = worst;
         s.counters["longest_wall_ms"] = worstWall;
@@ -181,7 +195,7 @@ void BM_SceneChangeLongestFrame(benchmark::State& s) {
         s.counters["tex_MB"] = static_cast<double>(renderer.textureBytes()) / (1024.0 * 1024.0);
     }
 }
-BENCHMARK(BM_SceneChangeLongestFrame)->Arg(720)->Arg(1080)->Iterations(3)->Unit(benchmark::kSecond);
+BENCHMARK(BM_SceneChangeLongestFrame)->Arg(720)->Arg(1080)->Iterations(2)->Unit(benchmark::kSecond)->UseRealTime();
 
 // From nothing to the boot screen's first drawn frame, video subsystem included.
 void BM_ColdStartToFirstFrame(benchmark::State& s) {

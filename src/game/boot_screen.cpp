@@ -1,12 +1,17 @@
 #include "boot_screen.h"
 
 #include "ads/vask_ad_handler.h"
+#include "scene_list.h"
 
 namespace dy {
 
 void Loading::start() {
     startedAt_ = rt().time();
     after(fallbackSeconds, "FallbackGoAhead");
+    // The seconds of the boot screen are there to get the menu ready; the loading screen,
+    // which every change of scene passes through, is held for good.
+    rt().keepScenePictures(kLoadingScreen);
+    rt().prepareScene(kMainMenu);
 }
 
 void Loading::StartOpenAd() {

@@ -50,6 +50,9 @@ public:
     // Pictures the coming scene will draw; a renderer may prepare them off the game thread
     // so that loadImage finds them ready. Replaces what an earlier call asked for.
     virtual void prefetch(const std::vector<ImageRequest>& /*images*/) {}
+    // Pictures to hold for the rest of the run (the screen every change of scene passes
+    // through): prepared like a prefetch, and never let go to stay within memory.
+    virtual void keep(const std::vector<ImageRequest>& /*images*/) {}
 };
 
 class Audio {

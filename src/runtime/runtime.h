@@ -71,6 +71,9 @@ public:
     // Lets the renderer prepare the pictures a scene shows when it starts, while the
     // current scene goes on (the loading screen is there to hide that work).
     void prepareScene(int number);
+    // Has the renderer hold a scene's pictures from now on: one that comes back again and
+    // again should not be rasterised each time.
+    void keepScenePictures(int number);
     std::vector<ImageRequest> picturesOnScreenAtStart(int number) const;
     // False once a load could build neither the scene asked for nor the main menu: the
     // game has nothing left to show.

@@ -51,6 +51,8 @@ SdlRenderer::SdlRenderer(const SdlOptions& o) : fontPath_(o.fontPath), budget_(o
 
 SdlRenderer::~SdlRenderer() {
     rasteriser_.reset();  // its thread goes before the library it calls into
+    if (partial_.texture) SDL_DestroyTexture(partial_.texture);
+    if (partial_.surface) SDL_FreeSurface(partial_.surface);
     for (Texture& t : textures_)
         if (t.t) SDL_DestroyTexture(t.t);
     for (auto& [s, f] : fonts_) TTF_CloseFont(f);
@@ -89,19 +91,25 @@ bool SdlRenderer::resident(TextureId id) const {
 }
 
 TextureInfo SdlRenderer::upload(const std::string& key, SDL_Surface* s, bool wanted) {
-    TextureInfo info;
-    if (!s) return info;
+    if (!s) return {};
     Uint64 start = SDL_GetPerformanceCounter();
-    if (SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s)) {
+    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s);
+    return adopt(key, t, s, wanted, msSince(start));
+}
+
+// The texture joins the ones held, and the surface it came from goes.
+TextureInfo SdlRenderer::adopt(const std::string& key, SDL_Texture* t, SDL_Surface* s, bool wanted, double ms) {
+    TextureInfo info;
+    if (t) {
         SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
         size_t bytes = static_cast<size_t>(s->w) * static_cast<size_t>(s->h) * 4;
-        textures_.push_back({t, key, bytes, frame_, wanted});
+        textures_.push_back({t, key, bytes, frame_, wanted, !key.empty() && keptKeys_.count(key) > 0});
         textureBytes_ += bytes;
         info = {static_cast<TextureId>(textures_.size() - 1), s->w, s->h};
     }
     SDL_FreeSurface(s);
     ++work_.uploaded;
-    work_.uploadMs += msSince(start);
+    work_.uploadMs += ms;
     return info;
 }
 
@@ -126,6 +134,10 @@ TextureInfo SdlRenderer::loadImage(const std::string& path, int w, int h) {
             return it->second;
         }
     }
+    if (partial_.texture && partial_.key == key) {
+        finishPartial();  // half uploaded: the rest now
+        if (auto it = imageCache_.find(key); it != imageCache_.end()) return it->second;
+    }
     SDL_Surface* s = nullptr;
     // Asked for ahead and not ready in time: what the worker has begun is taken over.
     if (!(rasteriser_ && rasteriser_->waitFor(key, s))) {
@@ -148,28 +160,54 @@ SdlRenderer::PictureWork SdlRenderer::takePictureWork() { return std::exchange(w
 
 void SdlRenderer::prefetch(const std::vector<ImageRequest>& images) {
     for (Texture& t : textures_) t.wanted = false;
-    std::vector<SvgRasteriser::Job> jobs;
+    comingPictures_ = images;
+    for (const ImageRequest& r : images)
+        if (auto it = imageCache_.find(imageKey(r.path, r.w, r.h)); it != imageCache_.end() && resident(it->second.id))
+            textures_[static_cast<size_t>(it->second.id)].wanted = true;
+    queueMissing();
+}
+
+void SdlRenderer::keep(const std::vector<ImageRequest>& images) {
     for (const ImageRequest& r : images) {
         std::string key = imageKey(r.path, r.w, r.h);
-        if (auto it = imageCache_.find(key); it != imageCache_.end()) {
-            if (resident(it->second.id)) textures_[static_cast<size_t>(it->second.id)].wanted = true;
-            if (it->second.id < 0 || resident(it->second.id)) continue;
-        }
-        bool queued = false;
-        for (const auto& j : jobs) queued = queued || j.key == key;
-        if (!queued) jobs.push_back({key, r.path, r.w, r.h});
+        if (!keptKeys_.insert(key).second) continue;
+        keptPictures_.push_back(r);
+        if (auto it = imageCache_.find(key); it != imageCache_.end() && resident(it->second.id))
+            textures_[static_cast<size_t>(it->second.id)].kept = true;
     }
+    queueMissing();
+}
+
+// The worker is given what is neither held nor known to fail: the held pictures first, as
+// the screen they belong to comes back first.
+void SdlRenderer::queueMissing() {
+    std::vector<SvgRasteriser::Job> jobs;
+    std::unordered_set<std::string> queued;
+    for (const auto* list : {&keptPictures_, &comingPictures_})
+        for (const ImageRequest& r : *list) {
+            std::string key = imageKey(r.path, r.w, r.h);
+            if (auto it = imageCache_.find(key); it != imageCache_.end() && (it->second.id < 0 || resident(it->second.id)))
+                continue;
+            if (queued.insert(key).second) jobs.push_back({key, r.path, r.w, r.h});
+        }
     if (!rasteriser_) rasteriser_ = std::make_unique<SvgRasteriser>();
     rasteriser_->replace(std::move(jobs));
 }
 
-// Uploads what the worker has finished, a few at a time, so that no frame pays for many.
+// Uploads what the worker has finished within a slice of each frame, so that no frame pays
+// for many pictures or for the whole of a big one.
 void SdlRenderer::uploadFinished() {
     if (!rasteriser_) return;
     constexpr double kSliceSeconds = 0.002;
-    Uint64 start = SDL_GetPerformanceCounter();
-    double freq = static_cast<double>(SDL_GetPerformanceFrequency());
-    while (static_cast<double>(SDL_GetPerformanceCounter() - start) / freq < kSliceSeconds) {
+    const double until = static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency()) + kSliceSeconds;
+    auto left = [&] {
+        return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency()) < until;
+    };
+    while (left()) {
+        if (partial_.texture) {
+            if (!uploadRows(until)) return;
+            continue;
+        }
         auto done = rasteriser_->takeFinished(1);
         if (done.empty()) return;
         SvgRasteriser::Done& d = done.front();
@@ -179,8 +217,39 @@ void SdlRenderer::uploadFinished() {
             continue;
         }
         if (!d.surface) continue;  // loadImage will try again and say why
-        imageCache_[d.key] = upload(d.key, d.surface, true);
+        Uint64 start = SDL_GetPerformanceCounter();
+        SDL_Texture* t = SDL_CreateTexture(renderer_, d.surface->format->format, SDL_TEXTUREACCESS_STATIC, d.surface->w, d.surface->h);
+        if (!t) {
+            imageCache_[d.key] = upload(d.key, d.surface, true);  // the renderer's own way, in one go
+            continue;
+        }
+        work_.uploadMs += msSince(start);
+        partial_ = {std::move(d.key), d.surface, t, 0};
     }
+}
+
+// Rows of the picture in hand until the time is up or it is all in; true once it is in.
+bool SdlRenderer::uploadRows(double untilSeconds) {
+    constexpr int kBandBytes = 256 * 1024;
+    Partial& p = partial_;
+    SDL_Surface* s = p.surface;
+    const int band = std::max(1, kBandBytes / std::max(1, s->pitch));
+    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+    while (p.row < s->h) {
+        if (untilSeconds > 0 && static_cast<double>(SDL_GetPerformanceCounter()) / freq >= untilSeconds) return false;
+        Uint64 start = SDL_GetPerformanceCounter();
+        SDL_Rect r{0, p.row, s->w, std::min(band, s->h - p.row)};
+        SDL_UpdateTexture(p.texture, &r, static_cast<const Uint8*>(s->pixels) + static_cast<ptrdiff_t>(p.row) * s->pitch, s->pitch);
+        p.row += r.h;
+        work_.uploadMs += msSince(start);
+    }
+    Partial done = std::exchange(partial_, {});
+    imageCache_[done.key] = adopt(done.key, done.texture, done.surface, true, 0);
+    return true;
+}
+
+void SdlRenderer::finishPartial() {
+    if (partial_.texture) uploadRows(0);
 }
 
 void SdlRenderer::evictOverBudget() {
@@ -189,7 +258,7 @@ void SdlRenderer::evictOverBudget() {
     std::vector<TextureId> idle;
     for (size_t i = 0; i < textures_.size(); ++i) {
         const Texture& t = textures_[i];
-        if (t.t && !t.wanted && t.lastDrawn + 1 < frame_) idle.push_back(static_cast<TextureId>(i));
+        if (t.t && !t.wanted && !t.kept && t.lastDrawn + 1 < frame_) idle.push_back(static_cast<TextureId>(i));
     }
     std::sort(idle.begin(), idle.end(), [&](TextureId a, TextureId b) {
         return textures_[static_cast<size_t>(a)].lastDrawn < textures_[static_cast<size_t>(b)].lastDrawn;

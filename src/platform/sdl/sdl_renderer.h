@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "runtime/platform.h"
@@ -46,6 +47,7 @@ public:
     size_t textureBytes() const override { return textureBytes_; }
     bool resident(TextureId id) const override;
     void prefetch(const std::vector<ImageRequest>& images) override;
+    void keep(const std::vector<ImageRequest>& images) override;
     SDL_Window* window() const { return window_; }
     size_t textureBudget() const;
     // What the game thread spent on pictures since the last call: the figures a long frame
@@ -66,9 +68,14 @@ private:
         size_t bytes = 0;
         uint64_t lastDrawn = 0;
         bool wanted = false;  // prepared for the coming scene and not drawn yet
+        bool kept = false;    // held for the whole run
     };
     TextureInfo upload(const std::string& key, SDL_Surface* s, bool wanted);
+    TextureInfo adopt(const std::string& key, SDL_Texture* t, SDL_Surface* s, bool wanted, double ms);
     void uploadFinished();
+    bool uploadRows(double untilSeconds);
+    void finishPartial();
+    void queueMissing();
     void evictOverBudget();
     void release(TextureId id);
     static std::string imageKey(const std::string& path, int w, int h);
@@ -87,6 +94,17 @@ private:
     size_t budget_ = 0;
     uint64_t frame_ = 0;
     PictureWork work_;
+    // A big picture goes up a band of rows at a time, over as many frames as it takes; it is
+    // not found in the cache until the last row is in.
+    struct Partial {
+        std::string key;
+        SDL_Surface* surface = nullptr;
+        SDL_Texture* texture = nullptr;
+        int row = 0;
+    };
+    Partial partial_;
+    std::vector<ImageRequest> keptPictures_, comingPictures_;
+    std::unordered_set<std::string> keptKeys_;
     std::unique_ptr<SvgRasteriser> rasteriser_;  // started by the first prefetch
 };
 

@@ -3,6 +3,8 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 
+#include <unordered_set>
+
 #include "runtime/data_limits.h"
 
 namespace dy {
@@ -56,13 +58,33 @@ SDL_Surface* SvgRasteriser::rasterise(const std::string& path, int w, int h) {
     return s;
 }
 
+static_assert(SvgRasteriser::kTextureFormat == SDL_PIXELFORMAT_ARGB8888);
+
+SDL_Surface* SvgRasteriser::uploadable(SDL_Surface* s) {
+    if (!s || s->format->format == kTextureFormat) return s;
+    SDL_Surface* c = SDL_ConvertSurfaceFormat(s, kTextureFormat, 0);
+    SDL_FreeSurface(s);
+    return c;
+}
+
 void SvgRasteriser::replace(std::vector<Job> jobs) {
     std::vector<SDL_Surface*> stale;
     {
         std::lock_guard<std::mutex> lock(m_);
-        queue_.assign(std::make_move_iterator(jobs.begin()), std::make_move_iterator(jobs.end()));
-        for (Done& d : done_) stale.push_back(d.surface);
-        done_.clear();
+        std::unordered_set<std::string> asked;
+        for (const Job& j : jobs) asked.insert(j.key);
+        // What is finished or in hand and still asked for stays; the rest of the old work goes.
+        std::unordered_set<std::string> have;
+        if (!working_.empty()) have.insert(working_);
+        std::deque<Done> keep;
+        for (Done& d : done_) {
+            if (asked.count(d.key) && have.insert(d.key).second) keep.push_back(std::move(d));
+            else stale.push_back(d.surface);
+        }
+        done_ = std::move(keep);
+        queue_.clear();
+        for (Job& j : jobs)
+            if (!have.count(j.key)) queue_.push_back(std::move(j));
     }
     for (SDL_Surface* s : stale)
         if (s) SDL_FreeSurface(s);
@@ -114,7 +136,7 @@ void SvgRasteriser::run() {
         queue_.pop_front();
         working_ = job.key;
         lock.unlock();
-        SDL_Surface* s = rasterise(job.path, job.w, job.h);
+        SDL_Surface* s = uploadable(rasterise(job.path, job.w, job.h));
         lock.lock();
         working_.clear();
         done_.push_back({std::move(job.key), s});

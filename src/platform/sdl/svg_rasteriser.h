@@ -1,5 +1,6 @@
 #pragma once
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <mutex>
 #include <string>
@@ -23,7 +24,8 @@ public:
     SvgRasteriser(const SvgRasteriser&) = delete;
     SvgRasteriser& operator=(const SvgRasteriser&) = delete;
 
-    // Drops every job not started yet and every result not taken, then queues these.
+    // Queues these in place of the jobs not started yet; results not taken and work in hand
+    // are kept when asked for again, and dropped otherwise.
     struct Job {
         std::string key, path;
         int w, h;
@@ -37,6 +39,11 @@ public:
     bool waitFor(const std::string& key, SDL_Surface*& out);
 
     static SDL_Surface* rasterise(const std::string& path, int w, int h);
+    // The pixel format every finished surface comes in: what the renderers take as it is
+    // (SDL_PIXELFORMAT_ARGB8888), so an upload is a copy and no conversion.
+    static constexpr uint32_t kTextureFormat = 0x16362004u;
+    // The surface in that format (this one, or a converted copy with this one freed).
+    static SDL_Surface* uploadable(SDL_Surface* s);
 
 private:
     void run();
