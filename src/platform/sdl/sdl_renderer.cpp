@@ -51,10 +51,9 @@ SdlRenderer::SdlRenderer(const SdlOptions& o) : fontPath_(o.fontPath), budget_(o
 
 SdlRenderer::~SdlRenderer() {
     rasteriser_.reset();  // its thread goes before the library it calls into
-    if (partial_.texture) SDL_DestroyTexture(partial_.texture);
+    partial_.picture.destroy();
     if (partial_.surface) SDL_FreeSurface(partial_.surface);
-    for (Texture& t : textures_)
-        if (t.t) SDL_DestroyTexture(t.t);
+    for (Texture& t : textures_) t.picture.destroy();
     for (auto& [s, f] : fonts_) TTF_CloseFont(f);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
@@ -87,37 +86,39 @@ std::string SdlRenderer::imageKey(const std::string& path, int w, int h) {
 }
 
 bool SdlRenderer::resident(TextureId id) const {
-    return id >= 0 && static_cast<size_t>(id) < textures_.size() && textures_[static_cast<size_t>(id)].t;
+    return id >= 0 && static_cast<size_t>(id) < textures_.size() && textures_[static_cast<size_t>(id)].picture.complete();
 }
 
+// In one go, on the game thread: for what was not prepared ahead.
 TextureInfo SdlRenderer::upload(const std::string& key, SDL_Surface* s, bool wanted) {
+    s = SvgRasteriser::uploadable(s);
     if (!s) return {};
     Uint64 start = SDL_GetPerformanceCounter();
-    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s);
-    return adopt(key, t, s, wanted, msSince(start));
+    TiledTexture picture(s->w, s->h);
+    while (!picture.complete())
+        if (!picture.step(renderer_, s)) {
+            picture.destroy();
+            break;
+        }
+    SDL_FreeSurface(s);
+    work_.uploadMs += msSince(start);
+    return adopt(key, std::move(picture), wanted);
 }
 
-// The texture joins the ones held, and the surface it came from goes.
-TextureInfo SdlRenderer::adopt(const std::string& key, SDL_Texture* t, SDL_Surface* s, bool wanted, double ms) {
-    TextureInfo info;
-    if (t) {
-        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-        size_t bytes = static_cast<size_t>(s->w) * static_cast<size_t>(s->h) * 4;
-        textures_.push_back({t, key, bytes, frame_, wanted, !key.empty() && keptKeys_.count(key) > 0});
-        textureBytes_ += bytes;
-        info = {static_cast<TextureId>(textures_.size() - 1), s->w, s->h};
-    }
-    SDL_FreeSurface(s);
+TextureInfo SdlRenderer::adopt(const std::string& key, TiledTexture picture, bool wanted) {
     ++work_.uploaded;
-    work_.uploadMs += ms;
+    if (!picture.complete()) return {};
+    size_t bytes = picture.bytes();
+    TextureInfo info{static_cast<TextureId>(textures_.size()), picture.width(), picture.height()};
+    textures_.push_back({std::move(picture), key, bytes, frame_, wanted, !key.empty() && keptKeys_.count(key) > 0});
+    textureBytes_ += bytes;
     return info;
 }
 
 void SdlRenderer::release(TextureId id) {
     Texture& t = textures_[static_cast<size_t>(id)];
-    if (!t.t) return;
-    SDL_DestroyTexture(t.t);
-    t.t = nullptr;
+    if (!t.picture.complete()) return;
+    t.picture.destroy();
     textureBytes_ -= t.bytes;
     if (!t.key.empty()) {
         auto it = imageCache_.find(t.key);
@@ -134,7 +135,7 @@ TextureInfo SdlRenderer::loadImage(const std::string& path, int w, int h) {
             return it->second;
         }
     }
-    if (partial_.texture && partial_.key == key) {
+    if (partial_.surface && partial_.key == key) {
         finishPartial();  // half uploaded: the rest now
         if (auto it = imageCache_.find(key); it != imageCache_.end()) return it->second;
     }
@@ -194,62 +195,47 @@ void SdlRenderer::queueMissing() {
     rasteriser_->replace(std::move(jobs));
 }
 
-// Uploads what the worker has finished within a slice of each frame, so that no frame pays
-// for many pictures or for the whole of a big one.
+// Uploads what the worker has finished within a slice of each frame, a tile or a band of
+// rows at a time, so that no frame pays for many pictures or for the whole of a big one.
 void SdlRenderer::uploadFinished() {
     if (!rasteriser_) return;
-    constexpr double kSliceSeconds = 0.002;
-    const double until = static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency()) + kSliceSeconds;
-    auto left = [&] {
-        return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency()) < until;
-    };
-    while (left()) {
-        if (partial_.texture) {
-            if (!uploadRows(until)) return;
+    constexpr double kSliceMs = 2;
+    Uint64 start = SDL_GetPerformanceCounter();
+    while (msSince(start) < kSliceMs) {
+        if (partial_.surface) {
+            Uint64 t0 = SDL_GetPerformanceCounter();
+            bool ok = partial_.picture.step(renderer_, partial_.surface);
+            work_.uploadMs += msSince(t0);
+            if (ok && !partial_.picture.complete()) continue;
+            Partial done = std::exchange(partial_, {});
+            SDL_FreeSurface(done.surface);
+            if (!ok) done.picture.destroy();  // loadImage will try again in one go
+            else imageCache_[done.key] = adopt(done.key, std::move(done.picture), true);
             continue;
         }
-        auto done = rasteriser_->takeFinished(1);
-        if (done.empty()) return;
-        SvgRasteriser::Done& d = done.front();
+        auto finished = rasteriser_->takeFinished(1);
+        if (finished.empty()) return;
+        SvgRasteriser::Done& d = finished.front();
         auto it = imageCache_.find(d.key);
         if (it != imageCache_.end() && (it->second.id < 0 || resident(it->second.id))) {
             if (d.surface) SDL_FreeSurface(d.surface);  // the game thread got there first
             continue;
         }
         if (!d.surface) continue;  // loadImage will try again and say why
-        Uint64 start = SDL_GetPerformanceCounter();
-        SDL_Texture* t = SDL_CreateTexture(renderer_, d.surface->format->format, SDL_TEXTUREACCESS_STATIC, d.surface->w, d.surface->h);
-        if (!t) {
-            imageCache_[d.key] = upload(d.key, d.surface, true);  // the renderer's own way, in one go
-            continue;
-        }
-        work_.uploadMs += msSince(start);
-        partial_ = {std::move(d.key), d.surface, t, 0};
+        partial_ = {std::move(d.key), d.surface, TiledTexture(d.surface->w, d.surface->h)};
     }
-}
-
-// Rows of the picture in hand until the time is up or it is all in; true once it is in.
-bool SdlRenderer::uploadRows(double untilSeconds) {
-    constexpr int kBandBytes = 256 * 1024;
-    Partial& p = partial_;
-    SDL_Surface* s = p.surface;
-    const int band = std::max(1, kBandBytes / std::max(1, s->pitch));
-    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
-    while (p.row < s->h) {
-        if (untilSeconds > 0 && static_cast<double>(SDL_GetPerformanceCounter()) / freq >= untilSeconds) return false;
-        Uint64 start = SDL_GetPerformanceCounter();
-        SDL_Rect r{0, p.row, s->w, std::min(band, s->h - p.row)};
-        SDL_UpdateTexture(p.texture, &r, static_cast<const Uint8*>(s->pixels) + static_cast<ptrdiff_t>(p.row) * s->pitch, s->pitch);
-        p.row += r.h;
-        work_.uploadMs += msSince(start);
-    }
-    Partial done = std::exchange(partial_, {});
-    imageCache_[done.key] = adopt(done.key, done.texture, done.surface, true, 0);
-    return true;
 }
 
 void SdlRenderer::finishPartial() {
-    if (partial_.texture) uploadRows(0);
+    Uint64 t0 = SDL_GetPerformanceCounter();
+    while (partial_.surface && !partial_.picture.complete())
+        if (!partial_.picture.step(renderer_, partial_.surface)) break;
+    work_.uploadMs += msSince(t0);
+    Partial done = std::exchange(partial_, {});
+    if (!done.surface) return;
+    SDL_FreeSurface(done.surface);
+    if (done.picture.complete()) imageCache_[done.key] = adopt(done.key, std::move(done.picture), true);
+    else done.picture.destroy();
 }
 
 void SdlRenderer::evictOverBudget() {
@@ -258,7 +244,7 @@ void SdlRenderer::evictOverBudget() {
     std::vector<TextureId> idle;
     for (size_t i = 0; i < textures_.size(); ++i) {
         const Texture& t = textures_[i];
-        if (t.t && !t.wanted && !t.kept && t.lastDrawn + 1 < frame_) idle.push_back(static_cast<TextureId>(i));
+        if (t.picture.complete() && !t.wanted && !t.kept && t.lastDrawn + 1 < frame_) idle.push_back(static_cast<TextureId>(i));
     }
     std::sort(idle.begin(), idle.end(), [&](TextureId a, TextureId b) {
         return textures_[static_cast<size_t>(a)].lastDrawn < textures_[static_cast<size_t>(b)].lastDrawn;
@@ -303,11 +289,7 @@ void SdlRenderer::drawQuad(TextureId tex, const Vertex v[4], Color tint) {
     Texture& t = textures_[static_cast<size_t>(tex)];
     t.lastDrawn = frame_;
     t.wanted = false;
-    SDL_Vertex sv[4];
-    SDL_Color col{byte(tint.r), byte(tint.g), byte(tint.b), byte(tint.a)};
-    for (int i = 0; i < 4; ++i) sv[i] = {{v[i].pos.x, v[i].pos.y}, col, {v[i].uv.x, v[i].uv.y}};
-    static const int idx[6] = {0, 1, 2, 0, 2, 3};
-    SDL_RenderGeometry(renderer_, t.t, sv, 4, idx, 6);
+    t.picture.draw(renderer_, v, tint);
 }
 
 void SdlRenderer::fillRect(float x, float y, float w, float h, Color c) {

@@ -8,6 +8,7 @@
 
 #include "runtime/platform.h"
 #include "svg_rasteriser.h"
+#include "tiled_texture.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -63,17 +64,16 @@ public:
 
 private:
     struct Texture {
-        SDL_Texture* t = nullptr;  // null once let go; ids are never given out again
-        std::string key;           // empty for text
+        TiledTexture picture;  // empty once let go; ids are never given out again
+        std::string key;       // empty for text
         size_t bytes = 0;
         uint64_t lastDrawn = 0;
         bool wanted = false;  // prepared for the coming scene and not drawn yet
         bool kept = false;    // held for the whole run
     };
     TextureInfo upload(const std::string& key, SDL_Surface* s, bool wanted);
-    TextureInfo adopt(const std::string& key, SDL_Texture* t, SDL_Surface* s, bool wanted, double ms);
+    TextureInfo adopt(const std::string& key, TiledTexture picture, bool wanted);
     void uploadFinished();
-    bool uploadRows(double untilSeconds);
     void finishPartial();
     void queueMissing();
     void evictOverBudget();
@@ -98,9 +98,8 @@ private:
     // not found in the cache until the last row is in.
     struct Partial {
         std::string key;
-        SDL_Surface* surface = nullptr;
-        SDL_Texture* texture = nullptr;
-        int row = 0;
+        SDL_Surface* surface = nullptr;  // null: no picture in hand
+        TiledTexture picture;
     };
     Partial partial_;
     std::vector<ImageRequest> keptPictures_, comingPictures_;
