@@ -144,6 +144,7 @@ void BM_SceneChangeLongestFrame(benchmark::State& s) {
         so.height = height;
         so.fontPath = DUCKYARD_FONT;
         so.offscreenGl = true;
+        so.waitForPictures = false;
         SdlRenderer renderer(so);
         if (!renderer.ok()) return s.SkipWithError("no renderer");
         NullAudio audio(false);

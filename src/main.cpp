@@ -67,6 +67,9 @@ int run(dy::Options& opt) {
     so.width = opt.width;
     so.height = opt.height;
     so.fontPath = GameApp::defaultFont();
+    // A window shows pictures as they become ready; a recorded run waits for each, so that
+    // its shots are the same every time.
+    so.waitForPictures = opt.headless || !opt.shots.empty();
     SdlRenderer renderer(so);
     if (!renderer.ok()) {
         std::fprintf(stderr, "duckyard: cannot open a window: %s\n", renderer.error().c_str());

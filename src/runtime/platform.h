@@ -18,6 +18,9 @@ using VoiceId = int32_t;
 struct TextureInfo {
     TextureId id = -1;
     int w = 0, h = 0;  // pixels
+    // The picture asked for is still being prepared: this is the same picture at another
+    // size, or nothing (id -1). Ask again next frame.
+    bool provisional = false;
 };
 
 struct ImageRequest {

@@ -92,7 +92,7 @@ void Runtime::drawItem(const DrawItem& d) {
     };
     auto ensure = [&](TextureInfo& tex, int& px, const std::string& image, Vec2 size) {
         PixelSize want = pictureSize(size, o.worldScale(), ppu);
-        if (tex.id < 0 || px != want.h || !r.resident(tex.id)) {
+        if (tex.id < 0 || tex.provisional || px != want.h || !r.resident(tex.id)) {
             tex = r.loadImage(dataPath(image), want.w, want.h);
             px = want.h;
         }
@@ -158,7 +158,7 @@ void Runtime::drawItem(const DrawItem& d) {
         const ParticlePreset* pre = ps.presetData();
         if (!pre) return;
         int px = std::max(8, rasterSize(double(std::max(pre->size.x, pre->size.y)) * ppu, 1).first);
-        if (ps.texture.id < 0 || ps.texturePx != px || !r.resident(ps.texture.id)) {
+        if (ps.texture.id < 0 || ps.texture.provisional || ps.texturePx != px || !r.resident(ps.texture.id)) {
             ps.texture = r.loadImage(dataPath("sprites/particles/" + pre->shape + ".svg"), px, px);
             ps.texturePx = px;
         }

@@ -138,5 +138,87 @@ TEST_F(WindowRenderer, AMissingPictureIsReportedOnceAndNeverDrawn) {
     EXPECT_EQ(r.textureBytes(), 0u);
 }
 
+// In a window a picture not ready is not waited for: the frame goes on without it (or with
+// the same picture at a size already held) and the picture shows once the worker is done.
+TEST_F(WindowRenderer, InAWindowAPictureNotReadyIsNotWaitedForButShowsWhenReady) {
+    SdlOptions o;
+    o.headless = true;
+    o.width = 320, o.height = 180;
+    o.fontPath = DUCKYARD_FONT;
+    o.waitForPictures = false;
+    SdlRenderer r(o);
+    ASSERT_TRUE(r.ok()) << r.error();
+    TextureInfo first = r.loadImage(kBackdrop, 640, 360);
+    EXPECT_TRUE(first.provisional);
+    EXPECT_LT(first.id, 0) << "nothing of it was held, so there is nothing to stand in";
+    EXPECT_EQ(r.takePictureWork().rasterised, 0) << "the game thread rasterised it after all";
+    TextureInfo got = first;
+    for (int i = 0; i < 500 && got.provisional; ++i) {
+        draw(r, {});
+        got = r.loadImage(kBackdrop, 640, 360);
+        if (got.provisional) SDL_Delay(2);
+    }
+    ASSERT_FALSE(got.provisional);
+    EXPECT_TRUE(r.resident(got.id));
+    // Asked for bigger, the picture held stands in until the bigger one is ready.
+    TextureInfo bigger = r.loadImage(kBackdrop, 1280, 720);
+    EXPECT_TRUE(bigger.provisional);
+    EXPECT_EQ(bigger.id, got.id);
+    for (int i = 0; i < 500 && bigger.provisional; ++i) {
+        draw(r, {got.id});
+        bigger = r.loadImage(kBackdrop, 1280, 720);
+        if (bigger.provisional) SDL_Delay(2);
+    }
+    ASSERT_FALSE(bigger.provisional);
+    EXPECT_NE(bigger.id, got.id);
+    EXPECT_EQ(r.takePictureWork().rasterised, 0);
+}
+
+TEST_F(WindowRenderer, InAWindowAPictureThatCannotBeReadIsGivenUpOnOnce) {
+    SdlOptions o;
+    o.headless = true;
+    o.width = 320, o.height = 180;
+    o.fontPath = DUCKYARD_FONT;
+    o.waitForPictures = false;
+    SdlRenderer r(o);
+    ASSERT_TRUE(r.ok()) << r.error();
+    TextureInfo t = r.loadImage("/nonexistent/none.svg", 10, 10);
+    for (int i = 0; i < 500 && t.provisional; ++i) {
+        draw(r, {});
+        t = r.loadImage("/nonexistent/none.svg", 10, 10);
+        if (t.provisional) SDL_Delay(2);
+    }
+    EXPECT_FALSE(t.provisional) << "it would be asked for again every frame for ever";
+    EXPECT_LT(t.id, 0);
+    EXPECT_EQ(r.textureBytes(), 0u);
+}
+
+// The loading screen comes back at every change of scene: what is held stays whatever the
+// budget, while a picture that was only drawn goes once idle.
+TEST_F(WindowRenderer, HeldPicturesStayOverTheBudgetWhenIdle) {
+    SdlOptions o;
+    o.headless = true;
+    o.width = 320, o.height = 180;
+    o.fontPath = DUCKYARD_FONT;
+    o.textureBudget = 1;
+    SdlRenderer r(o);
+    ASSERT_TRUE(r.ok()) << r.error();
+    r.keep({{kBasket, 90, 64}});
+    r.prefetch({{kDuck, 160, 140}});  // a later scene's prefetch does not drop what is held
+    size_t want = bytesOf(kBasket, 90, 64) + bytesOf(kDuck, 160, 140);
+    for (int i = 0; i < 500 && r.textureBytes() < want; ++i) {
+        draw(r, {});
+        if (r.textureBytes() < want) SDL_Delay(2);
+    }
+    TextureInfo basket = r.loadImage(kBasket, 90, 64);
+    TextureInfo duck = r.loadImage(kDuck, 160, 140);
+    ASSERT_TRUE(r.resident(basket.id));
+    draw(r, {basket.id, duck.id});
+    for (int i = 0; i < 5; ++i) draw(r, {});
+    EXPECT_TRUE(r.resident(basket.id));
+    EXPECT_FALSE(r.resident(duck.id));
+    EXPECT_EQ(r.takePictureWork().rasterised, 0) << "the held picture was not prepared ahead";
+}
+
 }  // namespace
 }  // namespace dy

@@ -44,6 +44,9 @@ TEST_P(Tiles, DrawEveryPixelWhereOneTextureWould) {
     const int outW = static_cast<int>(std::abs(c.u1 - c.u0) * static_cast<float>(W) * kScale + 0.5f);
     const int outH = static_cast<int>(std::abs(c.v1 - c.v0) * static_cast<float>(H) * kScale + 0.5f);
     SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, outW, outH, 32, SvgRasteriser::kTextureFormat);
+    // Nearest sampling, whatever an earlier test in this process set: the comparison is
+    // pixel for pixel.
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
     SDL_Renderer* r = SDL_CreateSoftwareRenderer(out);
     ASSERT_TRUE(r) << SDL_GetError();
     TiledTexture t(W, H);

@@ -17,7 +17,8 @@ double msSince(Uint64 start) {
 Uint8 byte(float v) { return static_cast<Uint8>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); }
 }  // namespace
 
-SdlRenderer::SdlRenderer(const SdlOptions& o) : fontPath_(o.fontPath), budget_(o.textureBudget) {
+SdlRenderer::SdlRenderer(const SdlOptions& o)
+    : fontPath_(o.fontPath), budget_(o.textureBudget), waitForPictures_(o.waitForPictures) {
     if (o.headless) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     if (o.headless && !o.offscreenGl) {
         // A headless run draws in software anyway; without this the offscreen driver still
@@ -135,6 +136,13 @@ TextureInfo SdlRenderer::loadImage(const std::string& path, int w, int h) {
             return it->second;
         }
     }
+    if (!waitForPictures_) {
+        if (!(partial_.surface && partial_.key == key)) {
+            if (!rasteriser_) rasteriser_ = std::make_unique<SvgRasteriser>();
+            rasteriser_->request({key, path, w, h});
+        }
+        return standIn(path);
+    }
     if (partial_.surface && partial_.key == key) {
         finishPartial();  // half uploaded: the rest now
         if (auto it = imageCache_.find(key); it != imageCache_.end()) return it->second;
@@ -149,12 +157,25 @@ TextureInfo SdlRenderer::loadImage(const std::string& path, int w, int h) {
         work_.missed.push_back(key);
     }
     TextureInfo info = upload(key, s, false);
-    if (info.id < 0 && !failed_[path]) {
-        failed_[path] = true;
-        SDL_Log("cannot load image %s: %s", path.c_str(), SDL_GetError());
-    }
+    if (info.id < 0) noteFailure(path);
     imageCache_[key] = info;
     return info;
+}
+
+void SdlRenderer::noteFailure(const std::string& path) {
+    if (failed_[path]) return;
+    failed_[path] = true;
+    SDL_Log("cannot load image %s: %s", path.c_str(), SDL_GetError());
+}
+
+// The same picture at the biggest size held, to show while the size asked for is made.
+TextureInfo SdlRenderer::standIn(const std::string& path) const {
+    TextureInfo best;
+    const std::string prefix = path + "@";
+    for (const auto& [key, info] : imageCache_)
+        if (info.id >= 0 && info.h > best.h && key.compare(0, prefix.size(), prefix) == 0 && resident(info.id)) best = info;
+    best.provisional = true;
+    return best;
 }
 
 SdlRenderer::PictureWork SdlRenderer::takePictureWork() { return std::exchange(work_, {}); }
@@ -221,7 +242,12 @@ void SdlRenderer::uploadFinished() {
             if (d.surface) SDL_FreeSurface(d.surface);  // the game thread got there first
             continue;
         }
-        if (!d.surface) continue;  // loadImage will try again and say why
+        if (!d.surface) {
+            if (waitForPictures_) continue;  // loadImage will try again and say why
+            imageCache_[d.key] = {};         // no try again: it would fail every frame
+            noteFailure(d.key.substr(0, d.key.rfind('@')));
+            continue;
+        }
         partial_ = {std::move(d.key), d.surface, TiledTexture(d.surface->w, d.surface->h)};
     }
 }

@@ -28,6 +28,11 @@ struct SdlOptions {
     // Textures past this are let go, least recently drawn first, among those neither drawn
     // lately nor asked for by the coming scene. 0: a budget that follows the output size.
     size_t textureBudget = 0;
+    // A picture not ready when first drawn is rasterised there and then, so every frame
+    // shows everything: what a recorded run needs, its shots the same every time. Off, a
+    // window never stalls on a picture: the picture is prepared off the game thread and
+    // shows a few frames later (at another size it is held at, if any, meanwhile).
+    bool waitForPictures = true;
 };
 
 class SdlRenderer : public Renderer {
@@ -79,6 +84,8 @@ private:
     void evictOverBudget();
     void release(TextureId id);
     static std::string imageKey(const std::string& path, int w, int h);
+    TextureInfo standIn(const std::string& path) const;
+    void noteFailure(const std::string& path);
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
@@ -92,6 +99,7 @@ private:
     std::map<std::string, bool> failed_;
     size_t textureBytes_ = 0;
     size_t budget_ = 0;
+    bool waitForPictures_ = true;
     uint64_t frame_ = 0;
     PictureWork work_;
     // A big picture goes up a band of rows at a time, over as many frames as it takes; it is

@@ -91,6 +91,22 @@ void SvgRasteriser::replace(std::vector<Job> jobs) {
     wake_.notify_one();
 }
 
+void SvgRasteriser::request(Job job) {
+    {
+        std::lock_guard<std::mutex> lock(m_);
+        if (working_ == job.key) return;
+        for (const Done& d : done_)
+            if (d.key == job.key) return;
+        for (auto it = queue_.begin(); it != queue_.end(); ++it)
+            if (it->key == job.key) {
+                queue_.erase(it);
+                break;
+            }
+        queue_.push_front(std::move(job));
+    }
+    wake_.notify_one();
+}
+
 std::vector<SvgRasteriser::Done> SvgRasteriser::takeFinished(size_t most) {
     std::vector<Done> out;
     std::lock_guard<std::mutex> lock(m_);

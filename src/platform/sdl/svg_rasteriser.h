@@ -31,6 +31,8 @@ public:
         int w, h;
     };
     void replace(std::vector<Job> jobs);
+    // Wanted now: first in line, unless it is in hand or finished already.
+    void request(Job job);
     // Results finished so far, oldest first; the caller owns the surfaces.
     std::vector<Done> takeFinished(size_t most);
     // Whether the key is queued or being rasterised now.
