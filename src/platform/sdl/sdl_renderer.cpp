@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "runtime/data_limits.h"
+
 namespace dy {
 
 namespace {
@@ -46,6 +48,11 @@ SdlRenderer::SdlRenderer(const SdlOptions& o)
         return;
     }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    // Drawing in software, a texture costs no more to make than its copy, and the software
+    // rasteriser rounds each part of a quad on its own (shifting edges, and leaving a hair
+    // between parts): there a picture stays whole.
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE)) tileSide_ = limits::kTextureSide;
     IMG_Init(IMG_INIT_PNG);
     TTF_Init();
 }
@@ -95,7 +102,7 @@ TextureInfo SdlRenderer::upload(const std::string& key, SDL_Surface* s, bool wan
     s = SvgRasteriser::uploadable(s);
     if (!s) return {};
     Uint64 start = SDL_GetPerformanceCounter();
-    TiledTexture picture(s->w, s->h);
+    TiledTexture picture(s->w, s->h, tileSide_);
     while (!picture.complete())
         if (!picture.step(renderer_, s)) {
             picture.destroy();
@@ -248,7 +255,7 @@ void SdlRenderer::uploadFinished() {
             noteFailure(d.key.substr(0, d.key.rfind('@')));
             continue;
         }
-        partial_ = {std::move(d.key), d.surface, TiledTexture(d.surface->w, d.surface->h)};
+        partial_ = {std::move(d.key), d.surface, TiledTexture(d.surface->w, d.surface->h, tileSide_)};
     }
 }
 

@@ -100,6 +100,7 @@ private:
     size_t textureBytes_ = 0;
     size_t budget_ = 0;
     bool waitForPictures_ = true;
+    int tileSide_ = TiledTexture::kSide;
     uint64_t frame_ = 0;
     PictureWork work_;
     // A big picture goes up a band of rows at a time, over as many frames as it takes; it is

@@ -17,11 +17,12 @@ Uint8 byte(float v) { return static_cast<Uint8>(std::clamp(v, 0.f, 1.f) * 255.f 
 Vec2 lerp(Vec2 a, Vec2 b, float k) { return {a.x + (b.x - a.x) * k, a.y + (b.y - a.y) * k}; }
 }  // namespace
 
-TiledTexture::TiledTexture(int w, int h) : w_(w), h_(h) {
-    for (int y0 = 0; y0 < h; y0 += kSide)
-        for (int x0 = 0; x0 < w; x0 += kSide) {
+TiledTexture::TiledTexture(int w, int h, int side) : w_(w), h_(h) {
+    side = std::max(64, side);
+    for (int y0 = 0; y0 < h; y0 += side)
+        for (int x0 = 0; x0 < w; x0 += side) {
             Tile t{};
-            t.x0 = x0, t.y0 = y0, t.x1 = std::min(w, x0 + kSide), t.y1 = std::min(h, y0 + kSide);
+            t.x0 = x0, t.y0 = y0, t.x1 = std::min(w, x0 + side), t.y1 = std::min(h, y0 + side);
             t.px = std::max(0, t.x0 - 1), t.py = std::max(0, t.y0 - 1);
             t.w = std::min(w, t.x1 + 1) - t.px, t.h = std::min(h, t.y1 + 1) - t.py;
             tiles_.push_back(t);

@@ -10,7 +10,7 @@ struct SDL_Texture;
 
 namespace dy {
 
-// A picture held as textures of at most kSide pixels a side. Making a texture costs in
+// A picture held as textures of at most kSide pixels a side (or another side given). Making a texture costs in
 // proportion to its pixels (a whole-screen backdrop at 1080p took 16 ms in one piece), so
 // in tiles the work of a big picture can be spread over frames, a tile and a band of rows
 // at a time. Tiles overlap their neighbours by a pixel, so a filtered edge reads the next
@@ -20,7 +20,7 @@ public:
     static constexpr int kSide = 1024;
 
     TiledTexture() = default;
-    TiledTexture(int w, int h);  // the tiles laid out, none made yet
+    TiledTexture(int w, int h, int side = kSide);  // the tiles laid out, none made yet
     // Held by one owner, who calls destroy(): a copy would let the textures go twice.
     TiledTexture(const TiledTexture&) = delete;
     TiledTexture& operator=(const TiledTexture&) = delete;
