@@ -10,7 +10,7 @@ void Loading::start() {
     after(fallbackSeconds, "FallbackGoAhead");
     // The seconds of the boot screen are there to get the menu ready; the loading screen,
     // which every change of scene passes through, is held for good.
-    rt().keepScenePictures(kLoadingScreen);
+    rt().holdScenePictures(kLoadingScreen);
     rt().prepareScene(kMainMenu);
 }
 

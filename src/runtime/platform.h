@@ -55,7 +55,7 @@ public:
     virtual void prefetch(const std::vector<ImageRequest>& /*images*/) {}
     // Pictures to hold for the rest of the run (the screen every change of scene passes
     // through): prepared like a prefetch, and never let go to stay within memory.
-    virtual void keep(const std::vector<ImageRequest>& /*images*/) {}
+    virtual void hold(const std::vector<ImageRequest>& /*images*/) {}
 };
 
 class Audio {

@@ -73,7 +73,7 @@ public:
     void prepareScene(int number);
     // Has the renderer hold a scene's pictures from now on: one that comes back again and
     // again should not be rasterised each time.
-    void keepScenePictures(int number);
+    void holdScenePictures(int number);
     std::vector<ImageRequest> picturesOnScreenAtStart(int number) const;
     // False once a load could build neither the scene asked for nor the main menu: the
     // game has nothing left to show.

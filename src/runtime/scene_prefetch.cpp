@@ -52,10 +52,10 @@ void Runtime::prepareScene(int number) {
     r->prefetch(picturesOnScreenAtStart(number));
 }
 
-void Runtime::keepScenePictures(int number) {
+void Runtime::holdScenePictures(int number) {
     Renderer* r = platform.renderer;
     if (!r || !r->draws()) return;
-    r->keep(picturesOnScreenAtStart(number));
+    r->hold(picturesOnScreenAtStart(number));
 }
 
 }  // namespace dy

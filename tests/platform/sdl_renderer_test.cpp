@@ -203,7 +203,7 @@ TEST_F(WindowRenderer, HeldPicturesStayOverTheBudgetWhenIdle) {
     o.textureBudget = 1;
     SdlRenderer r(o);
     ASSERT_TRUE(r.ok()) << r.error();
-    r.keep({{kBasket, 90, 64}});
+    r.hold({{kBasket, 90, 64}});
     r.prefetch({{kDuck, 160, 140}});  // a later scene's prefetch does not drop what is held
     size_t want = bytesOf(kBasket, 90, 64) + bytesOf(kDuck, 160, 140);
     for (int i = 0; i < 500 && r.textureBytes() < want; ++i) {

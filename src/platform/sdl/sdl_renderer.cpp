@@ -196,7 +196,7 @@ void SdlRenderer::prefetch(const std::vector<ImageRequest>& images) {
     queueMissing();
 }
 
-void SdlRenderer::keep(const std::vector<ImageRequest>& images) {
+void SdlRenderer::hold(const std::vector<ImageRequest>& images) {
     for (const ImageRequest& r : images) {
         std::string key = imageKey(r.path, r.w, r.h);
         if (!keptKeys_.insert(key).second) continue;

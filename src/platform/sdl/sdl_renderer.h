@@ -53,7 +53,7 @@ public:
     size_t textureBytes() const override { return textureBytes_; }
     bool resident(TextureId id) const override;
     void prefetch(const std::vector<ImageRequest>& images) override;
-    void keep(const std::vector<ImageRequest>& images) override;
+    void hold(const std::vector<ImageRequest>& images) override;
     SDL_Window* window() const { return window_; }
     size_t textureBudget() const;
     // What the game thread spent on pictures since the last call: the figures a long frame
