@@ -11,9 +11,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <thread>
 #include <unistd.h>
 
+#include "app/background_audio.h"
 #include "app/game_app.h"
 #include "game/game_manager.h"
 #include "game/scene_list.h"
@@ -198,28 +200,74 @@ void BM_SceneChangeLongestFrame(benchmark::State& s) {
 }
 BENCHMARK(BM_SceneChangeLongestFrame)->Arg(720)->Arg(1080)->Iterations(2)->Unit(benchmark::kSecond)->UseRealTime();
 
-// From nothing to the boot screen's first drawn frame, video subsystem included.
+// From nothing to the boot screen's first drawn frame, video subsystem included: drawn in
+// software, and through OpenGL on the offscreen driver as a shown window draws. The phases
+// are counted apart; the first frame's pictures (rasterised and uploaded on the game thread)
+// are part of render_ms and shown again on their own as pictures_ms.
 void BM_ColdStartToFirstFrame(benchmark::State& s) {
+    const bool gl = s.range(0) != 0;
+    double videoMs = 0, rendererMs = 0, audioMs = 0, appMs = 0, beginMs = 0, frameMs = 0, renderMs = 0, picturesMs = 0;
+    int pictures = 0;
     for (auto _ : s) {
         GameManager::resetForTests();
         SdlOptions so;
         so.headless = true;
+        so.offscreenGl = gl;
         so.fontPath = DUCKYARD_FONT;
         {
+            // The video subsystem on its own: the renderer's own start then only counts it.
+            double t0 = now();
+            SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+            SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+            double t1 = now();
             SdlRenderer renderer(so);
+            if (!renderer.ok()) return s.SkipWithError("no renderer");
+            double t2 = now();
+            // A window's run opens the sound device as the game does; it may find none.
+            std::unique_ptr<Audio> audio;
+            if (gl)
+                audio = std::make_unique<BackgroundAudio>(
+                    []() -> std::unique_ptr<Audio> {
+                        auto sdl = std::make_unique<SdlAudio>();
+                        if (!sdl->ok()) return nullptr;
+                        return sdl;
+                    },
+                    std::make_unique<NullAudio>(false));
+            double t2a = now();
             NullServices services;
             Options o;
-            GameApp app(o, Platform{&renderer, nullptr, nullptr, &services});
-            app.begin();
+            GameApp app(o, Platform{&renderer, audio.get(), nullptr, &services});
+            double t3 = now();
+            if (!app.begin()) return s.SkipWithError("cannot begin");
+            double t4 = now();
             app.runtime().frame(1.0 / 60, {});
+            double t5 = now();
             app.runtime().render();
+            double t6 = now();
             s.PauseTiming();
+            SdlRenderer::PictureWork work = renderer.takePictureWork();
+            videoMs += (t1 - t0) * 1000, rendererMs += (t2 - t1) * 1000, audioMs += (t2a - t2) * 1000;
+            appMs += (t3 - t2a) * 1000;
+            beginMs += (t4 - t3) * 1000, frameMs += (t5 - t4) * 1000, renderMs += (t6 - t5) * 1000;
+            picturesMs += work.rasteriseMs + work.uploadMs;
+            pictures += work.rasterised;
         }
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         SDL_Quit();
         s.ResumeTiming();
     }
+    const double n = static_cast<double>(s.iterations());
+    s.counters["video_ms"] = videoMs / n;
+    s.counters["renderer_ms"] = rendererMs / n;
+    s.counters["audio_ms"] = audioMs / n;
+    s.counters["app_ms"] = appMs / n;
+    s.counters["begin_ms"] = beginMs / n;
+    s.counters["frame_ms"] = frameMs / n;
+    s.counters["render_ms"] = renderMs / n;
+    s.counters["pictures_ms"] = picturesMs / n;
+    s.counters["pictures"] = pictures / n;
 }
-BENCHMARK(BM_ColdStartToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_ColdStartToFirstFrame)->ArgName("gl")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 // N trigger volumes on a line, each touching its neighbours, as a long scene would lay
 // them out; half of them triggers.

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "app/background_audio.h"
 #include "app/command_line.h"
 #include "app/frame_pacer.h"
 #include "app/game_app.h"
@@ -34,6 +35,14 @@ private:
     dy::Services& inner_;
     const double& seconds_;
 };
+
+// Runs on the thread that opens the device, while the first frames are drawn.
+std::unique_ptr<dy::Audio> openSoundDevice() {
+    auto sdl = std::make_unique<dy::SdlAudio>();
+    if (sdl->ok()) return sdl;
+    std::fprintf(stderr, "duckyard: no audio device (%s); playing silently\n", SDL_GetError());
+    return nullptr;
+}
 
 // SIGTERM and SIGINT end the game even when nothing reads SDL's quit event: the frame loop
 // sees the flag and finishes cleanly, and should the game be stuck inside a frame, the alarm
@@ -85,12 +94,8 @@ int run(dy::Options& opt) {
         return 1;
     }
     std::unique_ptr<Audio> audio;
-    if (!opt.headless) {
-        auto sdl = std::make_unique<SdlAudio>();
-        if (sdl->ok()) audio = std::move(sdl);
-        else std::fprintf(stderr, "duckyard: no audio device (%s); playing silently\n", SDL_GetError());
-    }
-    if (!audio) audio = std::make_unique<NullAudio>(false);
+    if (opt.headless) audio = std::make_unique<NullAudio>(false);
+    else audio = std::make_unique<BackgroundAudio>(openSoundDevice, std::make_unique<NullAudio>(false));
     SdlInput input(renderer);
     GameApp* appPtr = nullptr;
     SdlServices services(opt.headless, !opt.offline, kPackageId, [&](const std::string& note) {

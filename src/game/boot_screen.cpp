@@ -7,9 +7,18 @@ namespace dy {
 
 void Loading::start() {
     startedAt_ = rt().time();
+    startFrame_ = rt().frameIndex();
     after(fallbackSeconds, "FallbackGoAhead");
+}
+
+void Loading::update() {
+    lockOrientation();
     // The seconds of the boot screen are there to get the menu ready; the loading screen,
-    // which every change of scene passes through, is held for good.
+    // which every change of scene passes through, is held for good. Both wait for the boot
+    // screen's first frame to be up: building their scenes aside to learn their pictures
+    // is not to hold it back, nor are their pictures to go ahead of its own.
+    if (picturesAsked_ || rt().frameIndex() == startFrame_) return;
+    picturesAsked_ = true;
     rt().holdScenePictures(kLoadingScreen);
     rt().prepareScene(kMainMenu);
 }

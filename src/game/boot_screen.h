@@ -21,7 +21,7 @@ public:
     float fallbackLimitSeconds = 20;
 
     void start() override;
-    void update() override { lockOrientation(); }
+    void update() override;
     bool wantsUpdate() const override { return true; }
     void StartOpenAd();
     void ShowOpenAd();
@@ -31,7 +31,9 @@ public:
 
 private:
     bool goAhead_ = false;
+    bool picturesAsked_ = false;
     double startedAt_ = 0;
+    uint64_t startFrame_ = 0;
 };
 
 }  // namespace dy

@@ -38,12 +38,15 @@ Runtime::Runtime(Platform p, std::string dataDir, const ComponentRegistry& regis
     scheduler.reserve(64);
     updateList_.reserve(256);
     drawList_.reserve(512);
-    loadParticlePresets();
 }
 
 Runtime::~Runtime() = default;
 
+// Read when a burst first asks for a preset, not when the runtime is made: the screens
+// before the first burst (the boot screen, and every scene built aside only to learn its
+// pictures) do not pay for the file.
 void Runtime::loadParticlePresets() {
+    presetsRead_ = true;
     std::string file = dataPath("particles.json");
     if (!std::filesystem::exists(file)) return;
     try {
@@ -96,7 +99,8 @@ void Runtime::loadParticlePresets() {
     }
 }
 
-const ParticlePreset* Runtime::particlePreset(std::string_view name) const {
+const ParticlePreset* Runtime::particlePreset(std::string_view name) {
+    if (!presetsRead_) loadParticlePresets();
     auto it = presets_.find(name);
     return it == presets_.end() ? nullptr : &it->second;
 }

@@ -114,7 +114,7 @@ public:
     const View& view() const { return view_; }
     Vec2 worldToScreen(Vec3 w) const { return view_.worldToScreen({w.x, w.y}); }
 
-    const ParticlePreset* particlePreset(std::string_view name) const;
+    const ParticlePreset* particlePreset(std::string_view name);  // reads particles.json when first asked
     const std::string& dataDir() const { return dataDir_; }
     std::string dataPath(std::string_view rel) const { return dataDir_ + "/" + std::string(rel); }
 
@@ -161,6 +161,7 @@ private:
     bool wasPressed(const Component& c) const;
     bool pointerOnUi_ = false;
     std::unordered_map<std::string, ParticlePreset, StringHash, std::equal_to<>> presets_;
+    bool presetsRead_ = false;
     std::vector<Component*> updateList_;
     std::vector<DrawItem> drawList_;
     void collectDrawables();

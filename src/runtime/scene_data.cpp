@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <mutex>
+#include <unordered_map>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -50,15 +52,51 @@ bool endsWith(const std::string& s, std::string_view suffix) {
 
 }  // namespace
 
-std::optional<std::string> fileInside(const std::string& dataDir, const std::string& rel) {
+namespace {
+
+// The data folder's real path, worked out once per folder: every asset of every scene is
+// checked against it, and resolving it walks (and asks the system about) each of its parts.
+std::optional<fs::path> realDataDir(const std::string& dataDir) {
+    static std::mutex m;
+    static std::unordered_map<std::string, fs::path> known;
+    std::lock_guard<std::mutex> lock(m);
+    if (auto it = known.find(dataDir); it != known.end()) return it->second;
     std::error_code ec;
     fs::path root = fs::canonical(dataDir, ec);
     if (ec) return std::nullopt;
-    fs::path real = fs::canonical(root / rel, ec);
-    if (ec || !fs::is_regular_file(real, ec)) return std::nullopt;
-    // Inside means below the data folder itself, not merely sharing its name's beginning.
-    auto [r, f] = std::mismatch(root.begin(), root.end(), real.begin(), real.end());
-    if (r != root.end() || f == real.end()) return std::nullopt;
+    return known.emplace(dataDir, std::move(root)).first->second;
+}
+
+}  // namespace
+
+std::optional<std::string> fileInside(const std::string& dataDir, const std::string& rel) {
+    std::error_code ec;
+    std::optional<fs::path> root = realDataDir(dataDir);
+    if (!root) return std::nullopt;
+    // Plain names below the real folder, none of them a link, stay inside it: one look at
+    // each part, where resolving the whole path would ask about every part of the folder too.
+    fs::path relPath(rel), real = *root;
+    bool plain = !relPath.has_root_path();
+    for (const fs::path& part : relPath) {
+        if (!plain) break;
+        if (part.empty() || part == ".") continue;
+        if (part == "..") {
+            plain = false;
+            break;
+        }
+        real /= part;
+        fs::file_status st = fs::symlink_status(real, ec);
+        if (ec || !fs::exists(st)) return std::nullopt;
+        plain = !fs::is_symlink(st);
+    }
+    if (!plain) {
+        real = fs::canonical(*root / relPath, ec);
+        if (ec) return std::nullopt;
+        // Inside means below the data folder itself, not merely sharing its name's beginning.
+        auto [r, f] = std::mismatch(root->begin(), root->end(), real.begin(), real.end());
+        if (r != root->end() || f == real.end()) return std::nullopt;
+    }
+    if (real == *root || !fs::is_regular_file(real, ec)) return std::nullopt;
     return real.string();
 }
 

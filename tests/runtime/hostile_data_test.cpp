@@ -221,8 +221,8 @@ TEST(HostileTemplates, AVariableHoldingItsOwnPlaceholderIsFilledInOnce) {
     EXPECT_NE(rt.world.findAny("duck${m}"), nullptr);
 }
 
-// particles.json is read when the game starts: a fault there is one error line, and the
-// presets before it still load.
+// particles.json is read when a burst first asks for a preset: a fault there is one error
+// line, however many bursts ask after it, and the presets before it still load.
 struct BadPresets {
     const char* name;
     const char* doc;
@@ -245,6 +245,8 @@ TEST_P(HostileParticles, EndAsOneErrorLine) {
         rt.log.addSink([&](const LogLine& l) {
             if (l.level == LogLevel::error) errors.push_back(l.text);
         });
+        EXPECT_TRUE(errors.empty()) << "read before anything asked for a preset";
+        for (int i = 0; i < 3; ++i) rt.particlePreset("Hit1");
     };
     ASSERT_NO_THROW(build());
     ASSERT_EQ(errors.size(), 1u);
