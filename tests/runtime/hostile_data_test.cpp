@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <future>
+#include <optional>
 #include <string>
 
 #include "app/all_components.h"
@@ -293,6 +294,47 @@ TEST(DamagedData, ABrokenMainMenuLeavesAScreenThatSaysSo) {
     EXPECT_NE(rt.world.findComponent<Camera>(), nullptr);
     for (int i = 0; i < 60; ++i) rt.frame(1.0 / 60, {});
     EXPECT_EQ(rt.world.find("damaged data"), msg);
+}
+
+// Which paths count as a file inside the data folder, asked directly: the quick walk over
+// plain names and the full resolution of links must agree on every kind of path, and a
+// data folder reached through a link of its own is still itself.
+TEST(FileInside, PlainNamesAndLinksAreJudgedByWhereTheyLead) {
+    DataFolder data;
+    const fs::path root = fs::canonical(data.dir());
+    fs::create_symlink(root / "sprites/dot.svg", root / "sprites/alias.svg");
+    fs::create_directory_symlink(root / "sprites/particles", root / "sprites/near");
+    const fs::path viaLink = root.string() + "_link";
+    fs::create_directory_symlink(root, viaLink);
+    const std::string dot = (root / "sprites/dot.svg").string();
+    struct Case {
+        const char* rel;
+        std::optional<std::string> file;
+    };
+    const Case cases[] = {
+        {"sprites/dot.svg", dot},
+        {"./sprites//dot.svg", dot},
+        {"sprites/alias.svg", dot},  // a link that stays inside
+        {"sprites/near/circle.svg", (root / "sprites/particles/circle.svg").string()},
+        {"sprites/../sprites/dot.svg", dot},
+        {"sprites/hostname.svg", std::nullopt},  // links out of data/
+        {"sprites/out/hostname", std::nullopt},
+        {"templates/stranger.json", std::nullopt},
+        {"sprites", std::nullopt},  // a folder
+        {"sprites/missing.svg", std::nullopt},
+        {"sprites/dot.svg/more", std::nullopt},
+        {"", std::nullopt},
+        {".", std::nullopt},
+        {"/etc/hostname", std::nullopt},
+    };
+    for (const std::string& dir : {data.dir(), viaLink.string()})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(dir + " + " + c.rel);
+            EXPECT_EQ(fileInside(dir, c.rel), c.file);
+        }
+    // A sibling whose name begins with the folder's own is outside it.
+    EXPECT_EQ(fileInside(data.dir(), "../" + fs::path(data.dir()).filename().string() + "_outside.json"), std::nullopt);
+    fs::remove(viaLink);
 }
 
 }  // namespace
