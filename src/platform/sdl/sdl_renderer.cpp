@@ -255,7 +255,9 @@ void SdlRenderer::uploadFinished() {
             noteFailure(d.key.substr(0, d.key.rfind('@')));
             continue;
         }
-        partial_ = {std::move(d.key), d.surface, TiledTexture(d.surface->w, d.surface->h, tileSide_)};
+        SDL_Surface* surface = SvgRasteriser::uploadable(d.surface);  // a PNG of another layout
+        if (!surface) continue;
+        partial_ = {std::move(d.key), surface, TiledTexture(surface->w, surface->h, tileSide_)};
     }
 }
 

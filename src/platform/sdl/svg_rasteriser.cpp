@@ -61,7 +61,7 @@ SDL_Surface* SvgRasteriser::rasterise(const std::string& path, int w, int h) {
 static_assert(SvgRasteriser::kTextureFormat == SDL_PIXELFORMAT_ARGB8888);
 
 SDL_Surface* SvgRasteriser::uploadable(SDL_Surface* s) {
-    if (!s || s->format->format == kTextureFormat) return s;
+    if (!s || s->format->format == kTextureFormat || s->format->format == SDL_PIXELFORMAT_ABGR8888) return s;
     SDL_Surface* c = SDL_ConvertSurfaceFormat(s, kTextureFormat, 0);
     SDL_FreeSurface(s);
     return c;
@@ -152,7 +152,7 @@ void SvgRasteriser::run() {
         queue_.pop_front();
         working_ = job.key;
         lock.unlock();
-        SDL_Surface* s = uploadable(rasterise(job.path, job.w, job.h));
+        SDL_Surface* s = rasterise(job.path, job.w, job.h);
         lock.lock();
         working_.clear();
         done_.push_back({std::move(job.key), s});

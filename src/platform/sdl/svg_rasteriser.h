@@ -41,10 +41,13 @@ public:
     bool waitFor(const std::string& key, SDL_Surface*& out);
 
     static SDL_Surface* rasterise(const std::string& path, int w, int h);
-    // The pixel format every finished surface comes in: what the renderers take as it is
-    // (SDL_PIXELFORMAT_ARGB8888), so an upload is a copy and no conversion.
+    // The pixel format the tiles are made in (SDL_PIXELFORMAT_ARGB8888), which the
+    // renderers take as it is.
     static constexpr uint32_t kTextureFormat = 0x16362004u;
-    // The surface in that format (this one, or a converted copy with this one freed).
+    // The surface in a layout a TiledTexture fills from (that format, or an SVG's own with
+    // red and blue the other way round): this one, or a converted copy with this one
+    // freed. On the game thread only: SDL's conversion shares state among all surfaces, and
+    // reading a surface's format on the worker reads that shared state too.
     static SDL_Surface* uploadable(SDL_Surface* s);
 
 private:

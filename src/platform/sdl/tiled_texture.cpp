@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "svg_rasteriser.h"
 
@@ -49,7 +50,23 @@ bool TiledTexture::step(SDL_Renderer* r, const SDL_Surface* s) {
     SDL_Rect rect{0, row_, t.w, std::min(band, t.h - row_)};
     const auto* from = static_cast<const Uint8*>(s->pixels) + static_cast<ptrdiff_t>(t.py + row_) * s->pitch +
                        static_cast<ptrdiff_t>(t.px) * 4;
-    if (SDL_UpdateTexture(t.texture, &rect, from, s->pitch) != 0) return false;
+    int pitch = s->pitch;
+    if (s->format->format == SDL_PIXELFORMAT_ABGR8888) {
+        // An SVG's own layout: red and blue change places a band at a time, here on the
+        // game thread, as SDL's conversion is not to be used on the worker.
+        static thread_local std::vector<Uint32> band32;
+        band32.resize(static_cast<size_t>(t.w) * static_cast<size_t>(rect.h));
+        for (int y = 0; y < rect.h; ++y) {
+            const auto* in = reinterpret_cast<const Uint32*>(from + static_cast<ptrdiff_t>(y) * s->pitch);
+            Uint32* out = band32.data() + static_cast<size_t>(y) * static_cast<size_t>(t.w);
+            for (int x = 0; x < t.w; ++x) out[x] = (in[x] & 0xff00ff00u) | ((in[x] & 0xffu) << 16) | ((in[x] >> 16) & 0xffu);
+        }
+        from = reinterpret_cast<const Uint8*>(band32.data());
+        pitch = t.w * 4;
+    } else if (s->format->format != SvgRasteriser::kTextureFormat) {
+        return false;
+    }
+    if (SDL_UpdateTexture(t.texture, &rect, from, pitch) != 0) return false;
     row_ += rect.h;
     if (row_ >= t.h) ++filling_, row_ = 0;
     return true;

@@ -31,8 +31,8 @@ public:
     size_t bytes() const;
     bool complete() const { return !tiles_.empty() && filling_ == tiles_.size(); }
 
-    // Makes the next tile or sends the next band of rows of the surface (which must be in
-    // SvgRasteriser::kTextureFormat); false when it could not. Call until complete().
+    // Makes the next tile or sends the next band of rows of the surface (in a layout that
+    // SvgRasteriser::uploadable gives); false when it could not. Call until complete().
     bool step(SDL_Renderer* r, const SDL_Surface* s);
     void destroy();
 
