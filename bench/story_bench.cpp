@@ -213,6 +213,7 @@ void BM_ColdStartToFirstFrame(benchmark::State& s) {
         SdlOptions so;
         so.headless = true;
         so.offscreenGl = gl;
+        so.waitForPictures = !gl;  // as a window: its first frame shows what is ready
         so.fontPath = DUCKYARD_FONT;
         {
             // The video subsystem on its own: the renderer's own start then only counts it.
