@@ -28,6 +28,7 @@ public:
     bool step(double dt, InputFrame in, bool quitRequested);
     void finish();  // writes the dumps that wait for the exit
     double elapsed() const { return elapsed_; }
+    int lapsDone() const { return lapsDone_; }  // stories played to their end buttons
     Runtime& runtime() { return *rt_; }
     SimAdNetwork& ads() { return *ads_; }
     // Why the game cannot start or go on; empty while all is well.
@@ -65,6 +66,7 @@ private:
     double elapsed_ = 0;  // run time, including time the game stood still under an overlay
     double held_ = 0;     // run time the game has stood still without a break
     int lapsDone_ = 0;
+    int sceneHeld_ = -1;  // the scene the heap was last trimmed for
     bool endButtonsComing_ = false;
     static constexpr const char* kLastSceneClosing = " Next Button Comes in the scene 9 ... Last ";
     double wallStart_ = 0;  // seconds on the machine's clock when the app began
