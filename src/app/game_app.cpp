@@ -226,12 +226,6 @@ bool GameApp::step(double dt, InputFrame in, bool quitRequested) {
     script_.feed(*rt_, in);
     held_ = 0;
     rt_->frame(dt, in);
-    // What the scene that ended held (its objects, its data) is free by now; without this
-    // the heap keeps it for the next scene, which rarely fits its blocks into those holes.
-    if (rt_->sceneNumber() != sceneHeld_) {
-        sceneHeld_ = rt_->sceneNumber();
-        returnFreedHeap();
-    }
     // Data that breaks in the middle of play leaves a parent the screen that says so.
     if (!rt_->hasScene() && !rt_->showingDamagedData()) {
         error_ = "no scene could be loaded from " + rt_->dataDir() + "; the game cannot go on";

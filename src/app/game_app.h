@@ -66,7 +66,6 @@ private:
     double elapsed_ = 0;  // run time, including time the game stood still under an overlay
     double held_ = 0;     // run time the game has stood still without a break
     int lapsDone_ = 0;
-    int sceneHeld_ = -1;  // the scene the heap was last trimmed for
     bool endButtonsComing_ = false;
     static constexpr const char* kLastSceneClosing = " Next Button Comes in the scene 9 ... Last ";
     double wallStart_ = 0;  // seconds on the machine's clock when the app began

@@ -16,10 +16,4 @@ void keepLargeBlocksApart() {
 #endif
 }
 
-void returnFreedHeap() {
-#if defined(__GLIBC__)
-    malloc_trim(0);
-#endif
-}
-
 }  // namespace dy

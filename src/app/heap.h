@@ -11,7 +11,4 @@ namespace dy {
 // go back to the system the moment they are let go.
 void keepLargeBlocksApart();
 
-// Gives back what the heap holds free in whole pages (what the scene that ended left).
-void returnFreedHeap();
-
 }  // namespace dy
