@@ -11,7 +11,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <malloc.h>
 #include <memory>
+#include <string>
 #include <thread>
 #include <unistd.h>
 
@@ -47,6 +49,37 @@ double residentMb() {
     return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
+// Where resident memory sits: anonymous (the heap, textures in software, SDL's buffers)
+// against file-backed (code and fonts mapped in), and of the heap, what malloc holds but
+// has free.
+struct MemoryReading {
+    double rss = 0, anon = 0, file = 0, heapInUse = 0, heapFree = 0, heapMapped = 0;
+};
+
+MemoryReading readMemory() {
+    MemoryReading m;
+    std::ifstream rollup("/proc/self/smaps_rollup");
+    std::string key;
+    long kb = 0;
+    while (rollup >> key) {
+        if (key == "Rss:" && rollup >> kb) m.rss = kb / 1024.0;
+        else if (key == "Anonymous:" && rollup >> kb) m.anon = kb / 1024.0;
+        else rollup.ignore(1 << 10, '\n');
+    }
+    m.file = m.rss - m.anon;
+    struct mallinfo2 mi = mallinfo2();
+    m.heapInUse = static_cast<double>(mi.uordblks + mi.hblkhd) / (1024.0 * 1024.0);
+    m.heapFree = static_cast<double>(mi.fordblks) / (1024.0 * 1024.0);
+    m.heapMapped = static_cast<double>(mi.hblkhd) / (1024.0 * 1024.0);
+    return m;
+}
+
+void printMemory(const char* when, int scene, double texMb) {
+    MemoryReading m = readMemory();
+    std::fprintf(stderr, "%-14s scene %2d: rss %6.1f MB (anon %6.1f, file %5.1f); heap in use %6.1f (mmapped %5.1f), free in arenas %6.1f; textures %5.1f\n",
+                 when, scene, m.rss, m.anon, m.file, m.heapInUse, m.heapMapped, m.heapFree, texMb);
+}
+
 // Real time follows the frames, so the simulated ad network answers as it does in a
 // headless run.
 struct SteppedServices : NullServices {
@@ -66,6 +99,8 @@ void BM_StoryWithRendering(benchmark::State& s) {
         so.width = height * 16 / 9;
         so.height = height;
         so.fontPath = DUCKYARD_FONT;
+        // DUCKYARD_BENCH_TEXTURE_MB=28 plays with that texture budget in place of the default.
+        if (const char* mb = std::getenv("DUCKYARD_BENCH_TEXTURE_MB")) so.textureBudget = static_cast<size_t>(std::atof(mb) * 1048576);
         SdlRenderer renderer(so);
         if (!renderer.ok()) return s.SkipWithError("no renderer");
         NullAudio audio(false);
@@ -76,14 +111,19 @@ void BM_StoryWithRendering(benchmark::State& s) {
         o.laps = 2;
         o.width = so.width;
         o.height = so.height;
+        // DUCKYARD_BENCH_MEMORY=1 prints where resident memory sits at every change of scene.
+        const bool traceMemory = std::getenv("DUCKYARD_BENCH_MEMORY") != nullptr;
+        auto texMb = [&] { return static_cast<double>(renderer.textureBytes()) / (1024.0 * 1024.0); };
         double rssStart = residentMb();
-        double changeMax = 0, steadyMax = 0, texPeak = 0, rssLap1 = 0, rssPeak = 0;
+        if (traceMemory) printMemory("after SDL", -1, texMb());
+        double changeMax = 0, steadyMax = 0, texPeak = 0, rssPeak = 0;
+        double rssLap[2] = {0, 0}, texLap[2] = {0, 0};
         int worstScene = -1, lastScene = -1, sinceLoad = 0, loads = 0;
         std::vector<double> steady;
         {
             GameApp app(o, Platform{&renderer, &audio, nullptr, &services});
             if (!app.begin()) return s.SkipWithError("cannot begin");
-            int laps = 0;
+            if (traceMemory) printMemory("after begin", app.runtime().sceneNumber(), texMb());
             for (long frame = 0; frame < 200000; ++frame) {
                 services.t += 1.0 / 60;
                 double t0 = now();
@@ -92,6 +132,7 @@ void BM_StoryWithRendering(benchmark::State& s) {
                 double ms = (now() - t0) * 1000;
                 int scene = app.runtime().sceneNumber();
                 if (scene != lastScene) {
+                    if (traceMemory) printMemory("scene change", scene, texMb());
                     lastScene = scene;
                     sinceLoad = 0;
                     ++loads;
@@ -102,12 +143,15 @@ void BM_StoryWithRendering(benchmark::State& s) {
                     steady.push_back(ms);
                     steadyMax = std::max(steadyMax, ms);
                 }
-                texPeak = std::max(texPeak, static_cast<double>(renderer.textureBytes()) / (1024.0 * 1024.0));
+                texPeak = std::max(texPeak, texMb());
                 rssPeak = std::max(rssPeak, residentMb());
-                if (app.runtime().sceneNumber() == kScene9 && laps == 0 && rssLap1 == 0 && frame % 60 == 0) {
-                    GameObject* replay = app.runtime().world.find("replay");
-                    auto* tap = replay ? replay->get<TapButton>() : nullptr;
-                    if (tap && tap->enabled) rssLap1 = residentMb(), laps = 1;
+                // Both laps are read at the same point: the frame their end buttons arm, with
+                // the game still running.
+                int lap = app.lapsDone();
+                if (lap >= 1 && lap <= 2 && rssLap[lap - 1] == 0) {
+                    rssLap[lap - 1] = residentMb();
+                    texLap[lap - 1] = texMb();
+                    if (traceMemory) printMemory(lap == 1 ? "end of lap 1" : "end of lap 2", scene, texMb());
                 }
                 if (!more) break;
             }
@@ -119,10 +163,12 @@ void BM_StoryWithRendering(benchmark::State& s) {
         s.counters["steady_max_ms"] = steadyMax;
         s.counters["scene_loads"] = loads;
         s.counters["tex_MB_peak"] = texPeak;
+        s.counters["tex_MB_lap1"] = texLap[0];
+        s.counters["tex_MB_lap2"] = texLap[1];
         s.counters["rss_MB_start"] = rssStart;
-        s.counters["rss_MB_lap1"] = rssLap1;
+        s.counters["rss_MB_lap1"] = rssLap[0];
+        s.counters["rss_MB_lap2"] = rssLap[1];
         s.counters["rss_MB_peak"] = rssPeak;
-        s.counters["rss_MB_end"] = residentMb();
     }
 }
 BENCHMARK(BM_StoryWithRendering)->Arg(720)->Arg(1080)->Iterations(1)->Unit(benchmark::kSecond);

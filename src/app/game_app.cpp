@@ -10,6 +10,7 @@
 
 #include "app/all_components.h"
 #include "app/dump.h"
+#include "app/heap.h"
 #include "app/install_paths.h"
 #include "runtime/sprite.h"
 
@@ -43,6 +44,7 @@ double wallSeconds() {
 }  // namespace
 
 GameApp::GameApp(const Options& o, Platform p) : opt_(o) {
+    keepLargeBlocksApart();
     registerGameComponents(registry_);
     rt_ = std::make_unique<Runtime>(p, o.dataDir.empty() ? defaultDataDir() : o.dataDir, registry_, scenes_, o.seed);
     rt_->log.trace = o.trace;

@@ -28,6 +28,7 @@ public:
     bool step(double dt, InputFrame in, bool quitRequested);
     void finish();  // writes the dumps that wait for the exit
     double elapsed() const { return elapsed_; }
+    int lapsDone() const { return lapsDone_; }  // stories played to their end buttons
     Runtime& runtime() { return *rt_; }
     SimAdNetwork& ads() { return *ads_; }
     // Why the game cannot start or go on; empty while all is well.

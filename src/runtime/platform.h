@@ -66,6 +66,10 @@ public:
     virtual void stop(VoiceId v) = 0;
     virtual bool playing(VoiceId v) const = 0;
     virtual void advance(double /*gameDt*/) {}
+    // Undoes one load: the sound that asked for the clip is gone (with its scene, mostly).
+    // A clip nobody has loaded any more may be let go once nothing plays it; a later load
+    // may then hand out the same id for another clip.
+    virtual void release(ClipId /*clip*/) {}
 };
 
 enum class PointerAction : uint8_t { down, move, up };

@@ -30,7 +30,11 @@ void Sound::stop() {
 
 bool Sound::isPlaying() const { return voice_ >= 0 && rt().platform.audio && rt().platform.audio->playing(voice_); }
 
-void Sound::onDestroy() { stop(); }
+void Sound::onDestroy() {
+    stop();
+    if (id_ >= 0 && rt().platform.audio) rt().platform.audio->release(id_);
+    id_ = -1;
+}
 
 void SpriteAnimator::start() {
     if (playOnStart && !clips.empty()) play();
