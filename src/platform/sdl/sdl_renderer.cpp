@@ -84,7 +84,7 @@ int SdlRenderer::height() const {
 size_t SdlRenderer::textureBudget() const {
     if (budget_) return budget_;
     // About what two busy scenes draw at once, growing with the pixels of the output.
-    constexpr size_t k720 = 40u << 20;
+    constexpr size_t k720 = 32u << 20;
     double pixels = static_cast<double>(width()) * static_cast<double>(height());
     return static_cast<size_t>(static_cast<double>(k720) * std::max(1.0, pixels / (1280.0 * 720.0)));
 }
