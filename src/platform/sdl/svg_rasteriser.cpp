@@ -107,13 +107,23 @@ void SvgRasteriser::request(Job job) {
     wake_.notify_one();
 }
 
+size_t SvgRasteriser::waitingBytes() const {
+    size_t n = 0;
+    for (const Done& d : done_)
+        if (d.surface) n += static_cast<size_t>(d.surface->pitch) * static_cast<size_t>(d.surface->h);
+    return n;
+}
+
 std::vector<SvgRasteriser::Done> SvgRasteriser::takeFinished(size_t most) {
     std::vector<Done> out;
-    std::lock_guard<std::mutex> lock(m_);
-    while (!done_.empty() && out.size() < most) {
-        out.push_back(std::move(done_.front()));
-        done_.pop_front();
+    {
+        std::lock_guard<std::mutex> lock(m_);
+        while (!done_.empty() && out.size() < most) {
+            out.push_back(std::move(done_.front()));
+            done_.pop_front();
+        }
     }
+    if (!out.empty()) wake_.notify_one();
     return out;
 }
 
@@ -138,6 +148,8 @@ bool SvgRasteriser::waitFor(const std::string& key, SDL_Surface*& out) {
         if (it->key == key) {
             out = it->surface;
             done_.erase(it);
+            lock.unlock();
+            wake_.notify_one();
             return true;
         }
     return false;
@@ -146,7 +158,9 @@ bool SvgRasteriser::waitFor(const std::string& key, SDL_Surface*& out) {
 void SvgRasteriser::run() {
     std::unique_lock<std::mutex> lock(m_);
     for (;;) {
-        wake_.wait(lock, [&] { return stop_ || !queue_.empty(); });
+        // The game thread takes a couple of milliseconds' worth a frame: running far ahead
+        // of it would only hold a whole scene's pictures twice, as surfaces and as textures.
+        wake_.wait(lock, [&] { return stop_ || (!queue_.empty() && waitingBytes() < kMostWaiting); });
         if (stop_) return;
         Job job = std::move(queue_.front());
         queue_.pop_front();

@@ -51,7 +51,9 @@ public:
     static SDL_Surface* uploadable(SDL_Surface* s);
 
 private:
+    static constexpr size_t kMostWaiting = 12u << 20;  // bytes of finished surfaces not yet taken
     void run();
+    size_t waitingBytes() const;  // with m_ held
     mutable std::mutex m_;
     std::condition_variable wake_, finished_;
     std::deque<Job> queue_;

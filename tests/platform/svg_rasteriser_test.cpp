@@ -1,0 +1,42 @@
+// The rasterising thread works ahead of the uploads only so far: a scene's pictures held
+// both as finished surfaces and as textures would cost its memory twice.
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL.h>
+
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/sdl/svg_rasteriser.h"
+
+namespace dy {
+namespace {
+
+const std::string kBackdrop = std::string(DUCKYARD_DATA_DIR) + "/sprites/scene1/bg_mid.svg";
+
+TEST(Rasteriser, WaitsWhileItsFinishedPicturesAreNotTakenAndGoesOnOnceTheyAre) {
+    SvgRasteriser r;
+    // Each about 3.7 MB: more than the worker may leave waiting.
+    std::vector<SvgRasteriser::Job> jobs;
+    for (int i = 0; i < 10; ++i) jobs.push_back({"bg" + std::to_string(i), kBackdrop, 1280 + i, 720});
+    r.replace(jobs);
+    // Rasterising one takes a few tens of milliseconds: unchecked, all ten would be done.
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    int pending = 0;
+    for (const auto& j : jobs) pending += r.pending(j.key) ? 1 : 0;
+    EXPECT_GE(pending, 5) << "the worker ran ahead with nothing taken";
+    int taken = 0;
+    for (int i = 0; i < 2000 && taken < 10; ++i) {
+        for (SvgRasteriser::Done& d : r.takeFinished(1)) {
+            EXPECT_NE(d.surface, nullptr);
+            if (d.surface) SDL_FreeSurface(d.surface);
+            ++taken;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(taken, 10) << "taking the finished ones did not let the worker go on";
+}
+
+}  // namespace
+}  // namespace dy
