@@ -25,7 +25,13 @@ bool pngTooLarge(const std::string& path) {
 }
 }  // namespace
 
-SvgRasteriser::SvgRasteriser() : thread_([this] { run(); }) {}
+SvgRasteriser::SvgRasteriser()
+    : thread_([this] {
+          run();
+          // SDL keeps a failed call's message per thread and frees it only for threads of
+          // its own making: this one lets go of it itself.
+          SDL_TLSCleanup();
+      }) {}
 
 SvgRasteriser::~SvgRasteriser() {
     {
