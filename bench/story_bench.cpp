@@ -80,6 +80,16 @@ void printMemory(const char* when, int scene, double texMb) {
                  when, scene, m.rss, m.anon, m.file, m.heapInUse, m.heapMapped, m.heapFree, texMb);
 }
 
+// A headless 16:9 window of this height, with the game's font.
+SdlOptions headlessAt(int height) {
+    SdlOptions so;
+    so.headless = true;
+    so.width = height * 16 / 9;
+    so.height = height;
+    so.fontPath = DUCKYARD_FONT;
+    return so;
+}
+
 // Real time follows the frames, so the simulated ad network answers as it does in a
 // headless run.
 struct SteppedServices : NullServices {
@@ -94,11 +104,7 @@ void BM_StoryWithRendering(benchmark::State& s) {
     const int height = static_cast<int>(s.range(0));
     for (auto _ : s) {
         GameManager::resetForTests();
-        SdlOptions so;
-        so.headless = true;
-        so.width = height * 16 / 9;
-        so.height = height;
-        so.fontPath = DUCKYARD_FONT;
+        SdlOptions so = headlessAt(height);
         // DUCKYARD_BENCH_TEXTURE_MB=28 plays with that texture budget in place of the default.
         if (const char* mb = std::getenv("DUCKYARD_BENCH_TEXTURE_MB")) so.textureBudget = static_cast<size_t>(std::atof(mb) * 1048576);
         SdlRenderer renderer(so);
@@ -186,11 +192,7 @@ void BM_SceneChangeLongestFrame(benchmark::State& s) {
     constexpr double kFrame = 1.0 / 60;
     for (auto _ : s) {
         GameManager::resetForTests();
-        SdlOptions so;
-        so.headless = true;
-        so.width = height * 16 / 9;
-        so.height = height;
-        so.fontPath = DUCKYARD_FONT;
+        SdlOptions so = headlessAt(height);
         so.offscreenGl = true;
         so.waitForPictures = false;
         SdlRenderer renderer(so);

@@ -29,6 +29,14 @@ size_t bytesOf(const std::string& path, int w, int h) {
 
 class WindowRenderer : public ::testing::Test {
 protected:
+    // A small headless window: what every case here starts from.
+    static SdlOptions small() {
+        SdlOptions o;
+        o.headless = true;
+        o.width = 320, o.height = 180;
+        o.fontPath = DUCKYARD_FONT;
+        return o;
+    }
     static void draw(SdlRenderer& r, std::initializer_list<TextureId> ids) {
         r.begin({0, 0, 0, 1});
         Vertex v[4] = {{{0, 0}, {0, 0}}, {{10, 0}, {1, 0}}, {{10, 10}, {1, 1}}, {{0, 10}, {0, 1}}};
@@ -38,10 +46,7 @@ protected:
 };
 
 TEST_F(WindowRenderer, PicturesAskedForAheadAreUploadedBetweenFramesAndThenFound) {
-    SdlOptions o;
-    o.headless = true;
-    o.width = 320, o.height = 180;
-    o.fontPath = DUCKYARD_FONT;
+    SdlOptions o = small();
     SdlRenderer r(o);
     ASSERT_TRUE(r.ok()) << r.error();
     r.prefetch({{kDuck, 160, 140}, {kBasket, 90, 64}, {kDuck, 160, 140}});
@@ -58,10 +63,7 @@ TEST_F(WindowRenderer, PicturesAskedForAheadAreUploadedBetweenFramesAndThenFound
 }
 
 TEST_F(WindowRenderer, APictureAskedForWhileBeingPreparedIsTakenOverNotDoubled) {
-    SdlOptions o;
-    o.headless = true;
-    o.width = 320, o.height = 180;
-    o.fontPath = DUCKYARD_FONT;
+    SdlOptions o = small();
     o.textureBudget = size_t{1} << 30;  // nothing is let go here
     SdlRenderer r(o);
     ASSERT_TRUE(r.ok()) << r.error();
@@ -79,10 +81,7 @@ TEST_F(WindowRenderer, APictureAskedForWhileBeingPreparedIsTakenOverNotDoubled) 
 }
 
 TEST_F(WindowRenderer, OverTheBudgetWhatWasNotDrawnLatelyGoesAndComesBackWhenAsked) {
-    SdlOptions o;
-    o.headless = true;
-    o.width = 320, o.height = 180;
-    o.fontPath = DUCKYARD_FONT;
+    SdlOptions o = small();
     o.textureBudget = 200 * 200 * 4;  // room for the duck, not for the duck and the backdrop
     SdlRenderer r(o);
     ASSERT_TRUE(r.ok()) << r.error();
@@ -103,10 +102,7 @@ TEST_F(WindowRenderer, OverTheBudgetWhatWasNotDrawnLatelyGoesAndComesBackWhenAsk
 }
 
 TEST_F(WindowRenderer, PicturesForTheComingSceneAreKeptUntilItDrawsThem) {
-    SdlOptions o;
-    o.headless = true;
-    o.width = 320, o.height = 180;
-    o.fontPath = DUCKYARD_FONT;
+    SdlOptions o = small();
     o.textureBudget = 1;  // everything idle would go at once
     SdlRenderer r(o);
     ASSERT_TRUE(r.ok()) << r.error();
@@ -125,10 +121,7 @@ TEST_F(WindowRenderer, PicturesForTheComingSceneAreKeptUntilItDrawsThem) {
 }
 
 TEST_F(WindowRenderer, AMissingPictureIsReportedOnceAndNeverDrawn) {
-    SdlOptions o;
-    o.headless = true;
-    o.width = 320, o.height = 180;
-    o.fontPath = DUCKYARD_FONT;
+    SdlOptions o = small();
     SdlRenderer r(o);
     ASSERT_TRUE(r.ok()) << r.error();
     r.prefetch({{"/nonexistent/none.svg", 10, 10}});
@@ -141,10 +134,7 @@ TEST_F(WindowRenderer, AMissingPictureIsReportedOnceAndNeverDrawn) {
 // In a window a picture not ready is not waited for: the frame goes on without it (or with
 // the same picture at a size already held) and the picture shows once the worker is done.
 TEST_F(WindowRenderer, InAWindowAPictureNotReadyIsNotWaitedForButShowsWhenReady) {
-    SdlOptions o;
-    o.headless = true;
-    o.width = 320, o.height = 180;
-    o.fontPath = DUCKYARD_FONT;
+    SdlOptions o = small();
     o.waitForPictures = false;
     SdlRenderer r(o);
     ASSERT_TRUE(r.ok()) << r.error();
@@ -175,10 +165,7 @@ TEST_F(WindowRenderer, InAWindowAPictureNotReadyIsNotWaitedForButShowsWhenReady)
 }
 
 TEST_F(WindowRenderer, InAWindowAPictureThatCannotBeReadIsGivenUpOnOnce) {
-    SdlOptions o;
-    o.headless = true;
-    o.width = 320, o.height = 180;
-    o.fontPath = DUCKYARD_FONT;
+    SdlOptions o = small();
     o.waitForPictures = false;
     SdlRenderer r(o);
     ASSERT_TRUE(r.ok()) << r.error();
@@ -196,10 +183,7 @@ TEST_F(WindowRenderer, InAWindowAPictureThatCannotBeReadIsGivenUpOnOnce) {
 // The loading screen comes back at every change of scene: what is held stays whatever the
 // budget, while a picture that was only drawn goes once idle.
 TEST_F(WindowRenderer, HeldPicturesStayOverTheBudgetWhenIdle) {
-    SdlOptions o;
-    o.headless = true;
-    o.width = 320, o.height = 180;
-    o.fontPath = DUCKYARD_FONT;
+    SdlOptions o = small();
     o.textureBudget = 1;
     SdlRenderer r(o);
     ASSERT_TRUE(r.ok()) << r.error();
