@@ -117,12 +117,16 @@ void BM_StoryWithRendering(benchmark::State& s) {
         o.laps = 2;
         o.width = so.width;
         o.height = so.height;
+        // DUCKYARD_BENCH_FROM=N starts at scene N, and DUCKYARD_BENCH_UNTIL=M ends the run as
+        // scene M loads: one change of scene measured in minutes, not the whole story.
+        if (const char* from = std::getenv("DUCKYARD_BENCH_FROM")) o.scene = from;
+        const int until = std::getenv("DUCKYARD_BENCH_UNTIL") ? std::atoi(std::getenv("DUCKYARD_BENCH_UNTIL")) : -1;
         // DUCKYARD_BENCH_MEMORY=1 prints where resident memory sits at every change of scene.
         const bool traceMemory = std::getenv("DUCKYARD_BENCH_MEMORY") != nullptr;
         auto texMb = [&] { return static_cast<double>(renderer.textureBytes()) / (1024.0 * 1024.0); };
         double rssStart = residentMb();
         if (traceMemory) printMemory("after SDL", -1, texMb());
-        double changeMax = 0, steadyMax = 0, texPeak = 0, rssPeak = 0;
+        double changeMax = 0, steadyMax = 0, texPeak = 0, rssPeak = 0, rssPeakShown = 0;
         double rssLap[2] = {0, 0}, texLap[2] = {0, 0};
         int worstScene = -1, lastScene = -1, sinceLoad = 0, loads = 0;
         std::vector<double> steady;
@@ -138,6 +142,7 @@ void BM_StoryWithRendering(benchmark::State& s) {
                 double ms = (now() - t0) * 1000;
                 int scene = app.runtime().sceneNumber();
                 if (scene != lastScene) {
+                    if (scene == until) break;
                     if (traceMemory) printMemory("scene change", scene, texMb());
                     lastScene = scene;
                     sinceLoad = 0;
@@ -151,6 +156,11 @@ void BM_StoryWithRendering(benchmark::State& s) {
                 }
                 texPeak = std::max(texPeak, texMb());
                 rssPeak = std::max(rssPeak, residentMb());
+                if (traceMemory && rssPeak > rssPeakShown + 2) {
+                    rssPeakShown = rssPeak;
+                    std::string when = "peak, frame " + std::to_string(sinceLoad);
+                    printMemory(when.c_str(), scene, texMb());
+                }
                 // Both laps are read at the same point: the frame their end buttons arm, with
                 // the game still running.
                 int lap = app.lapsDone();

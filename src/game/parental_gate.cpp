@@ -68,7 +68,9 @@ void ParentalGate::build() {
     for (int i = 8; i > 0; --i) std::swap(digits[i], digits[r.randomInt(0, i + 1)]);
     for (int k = 0; k < kKeys; ++k) digits_[k] = digits[k];
 
-    collider(sprite(r, root, "GateBackdrop", "sprites/gate/backdrop.svg", {9.8f, 5.6f}, {0, 0, 0}, kOrder), {9.8f, 5.6f});
+    GameObject& backdrop = sprite(r, root, "GateBackdrop", "sprites/gate/backdrop.svg", {9.8f, 5.6f}, {0, 0, 0}, kOrder);
+    backdrop.get<Sprite>()->detail = 1.f / 16;  // one colour over the view: a few pixels draw it as well
+    collider(backdrop, {9.8f, 5.6f});
     sprite(r, root, "GateBoard", "sprites/gate/board.svg", {7.2f, 4.6f}, {0, -0.1f, 0}, kOrder + 1);
     text(r, root, "GateTitle", "For grown-ups", {0.3f, 1.55f, 0}, 0.42f, kOrder + 3);
     text(r, root, "GateText",

@@ -14,6 +14,7 @@ constexpr float kSpriteSide = 32;          // world units (the view is 9.6 x 5.4
 constexpr float kSpriteArea = 200;         // square world units
 constexpr int kImageSide = 4096;           // pixels of a PNG picture, each way
 constexpr int kTextureSide = 4096;         // pixels of any picture the renderer is asked for
+constexpr float kLeastDetail = 1.f / 64;   // a sprite's `detail`: the least share of its pixels
 }  // namespace limits
 
 }  // namespace dy

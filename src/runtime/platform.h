@@ -50,8 +50,9 @@ public:
     virtual size_t textureBytes() const { return 0; }  // what the textures held now cost
     // False once a texture has been let go to stay within memory: ask loadImage again.
     virtual bool resident(TextureId id) const { return id >= 0; }
-    // Pictures the coming scene will draw; a renderer may prepare them off the game thread
-    // so that loadImage finds them ready. Replaces what an earlier call asked for.
+    // Pictures the coming scene will draw, what its first frame shows first; a renderer may
+    // prepare them off the game thread so that loadImage finds them ready, as many from the
+    // front as its memory allows. Replaces what an earlier call asked for.
     virtual void prefetch(const std::vector<ImageRequest>& /*images*/) {}
     // Pictures to hold for the rest of the run (the screen every change of scene passes
     // through): prepared like a prefetch, and never let go to stay within memory.

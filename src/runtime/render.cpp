@@ -90,8 +90,8 @@ void Runtime::drawItem(const DrawItem& d) {
         }
         r.drawQuad(tex, v, clamp01(tint));
     };
-    auto ensure = [&](TextureInfo& tex, int& px, const std::string& image, Vec2 size) {
-        PixelSize want = pictureSize(size, o.worldScale(), ppu);
+    auto ensure = [&](TextureInfo& tex, int& px, const std::string& image, Vec2 size, float detail) {
+        PixelSize want = pictureSize(size, o.worldScale(), ppu * detail);
         if (tex.id < 0 || tex.provisional || px != want.h || !r.resident(tex.id)) {
             tex = r.loadImage(dataPath(image), want.w, want.h);
             px = want.h;
@@ -111,7 +111,7 @@ void Runtime::drawItem(const DrawItem& d) {
     if (t == Sprite::kTypeName) {
         auto& s = static_cast<Sprite&>(c);
         if (s.color.a <= 0 || s.image.empty() || outOfView(s.size, s.pivot)) return;  // no image: no picture
-        ensure(s.texture, s.texturePx, s.image, s.size);
+        ensure(s.texture, s.texturePx, s.image, s.size, s.detail);
         if (s.texture.id < 0) return;
         float off = s.textureOffset.x - std::floor(s.textureOffset.x);
         if (off == 0) {
@@ -125,7 +125,7 @@ void Runtime::drawItem(const DrawItem& d) {
     } else if (t == UIImage::kTypeName) {
         auto& im = static_cast<UIImage&>(c);
         if (im.color.a <= 0 || im.fillAmount <= 0 || im.image.empty() || outOfView(im.size, {0.5f, 0.5f})) return;
-        ensure(im.texture, im.texturePx, im.image, im.size);
+        ensure(im.texture, im.texturePx, im.image, im.size, 1);
         if (im.texture.id < 0) return;
         float f = std::clamp(im.fillAmount, 0.f, 1.f);
         quad(im.texture.id, im.size, {0.5f, 0.5f}, 0, 1, 0, 1, im.color, false, 0, f);

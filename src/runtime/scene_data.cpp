@@ -346,6 +346,7 @@ void ComponentRegistry::addBuiltins() {
         if (f.has("alpha")) s.color.a = f.number("alpha", 1);
         s.order = f.integer("order", 0);
         s.flipX = f.flag("flipX", false);
+        s.detail = f.number("detail", 1, limits::kLeastDetail, 1);
     });
     add<TapButton>([](TapButton& t, Fields& f) {
         t.target = f.text("target");

@@ -26,7 +26,8 @@ std::vector<ImageRequest> Runtime::picturesOnScreenAtStart(int number) const {
     v.fit(r->width(), r->height());
     if (GameObject* cam = aside.world.get(aside.camera_)) v.camera = {cam->position().x, cam->position().y};
     float ppu = v.pxPerUnit(), mx = W * kNearMargin, my = H * kNearMargin;
-    auto add = [&](GameObject& o, const std::string& image, Vec2 size, Vec2 pivot) {
+    std::vector<ImageRequest> later;
+    auto add = [&](GameObject& o, const std::string& image, Vec2 size, Vec2 pivot, float detail, bool shown) {
         if (image.empty()) return;
         Affine w = o.worldTransform();
         float x0 = 1e30f, x1 = -1e30f, y0 = 1e30f, y1 = -1e30f;
@@ -35,14 +36,17 @@ std::vector<ImageRequest> Runtime::picturesOnScreenAtStart(int number) const {
             x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
         }
         if (x1 <= -mx || y1 <= -my || x0 >= W + mx || y0 >= H + my) return;
-        PixelSize px = pictureSize(size, o.worldScale(), ppu);
-        out.push_back({dataPath(image), px.w, px.h});
+        PixelSize px = pictureSize(size, o.worldScale(), ppu * detail);
+        (shown ? out : later).push_back({dataPath(image), px.w, px.h});
     };
-    // Hidden and inactive pictures count too: a scene shows most of them later.
+    // Hidden and inactive pictures count too, as a scene shows most of them later; they come
+    // after what the first frame draws, so that a renderer short of memory prepares those.
     aside.world.forEachObject([&](GameObject& o) {
-        if (auto* s = o.get<Sprite>()) add(o, s->image, s->size, s->pivot);
-        if (auto* im = o.get<UIImage>()) add(o, im->image, im->size, {0.5f, 0.5f});
+        bool active = o.activeInHierarchy();
+        if (auto* s = o.get<Sprite>()) add(o, s->image, s->size, s->pivot, s->detail, active && s->color.a > 0);
+        if (auto* im = o.get<UIImage>()) add(o, im->image, im->size, {0.5f, 0.5f}, 1, active && im->color.a > 0 && im->fillAmount > 0);
     });
+    out.insert(out.end(), later.begin(), later.end());
     return out;
 }
 

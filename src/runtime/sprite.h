@@ -16,6 +16,9 @@ public:
     int order = 0;
     bool flipX = false;
     Vec2 textureOffset;     // scrolls the picture inside its box (wraps)
+    // The share of its on-screen pixels the picture is made at: below 1 only for flat or
+    // soft pictures (a shade over the whole view) that look the same made small and drawn big.
+    float detail = 1;
     TextureInfo texture;    // resolved by the renderer on first draw
     int texturePx = 0;      // height it was rasterised at
 

@@ -103,7 +103,7 @@ TEST_F(WindowRenderer, OverTheBudgetWhatWasNotDrawnLatelyGoesAndComesBackWhenAsk
 
 TEST_F(WindowRenderer, PicturesForTheComingSceneAreKeptUntilItDrawsThem) {
     SdlOptions o = small();
-    o.textureBudget = 1;  // everything idle would go at once
+    o.textureBudget = 90 * 64 * 4;  // room for the basket alone
     SdlRenderer r(o);
     ASSERT_TRUE(r.ok()) << r.error();
     r.prefetch({{kBasket, 90, 64}});
@@ -111,13 +111,78 @@ TEST_F(WindowRenderer, PicturesForTheComingSceneAreKeptUntilItDrawsThem) {
         draw(r, {});
         if (r.textureBytes() == 0) SDL_Delay(2);
     }
-    for (int i = 0; i < 10; ++i) draw(r, {});
+    // The screen now showing draws a picture of its own, over the budget with the basket.
+    TextureInfo duck = r.loadImage(kDuck, 160, 140);
+    for (int i = 0; i < 10; ++i) draw(r, {duck.id});
     TextureInfo basket = r.loadImage(kBasket, 90, 64);
     ASSERT_TRUE(r.resident(basket.id));
-    EXPECT_EQ(r.textureBytes(), bytesOf(kBasket, 90, 64));
-    draw(r, {basket.id});
-    for (int i = 0; i < 3; ++i) draw(r, {});
+    EXPECT_EQ(r.takePictureWork().rasterised, 1) << "only the duck is made on the game thread";
+    draw(r, {basket.id, duck.id});
+    for (int i = 0; i < 3; ++i) draw(r, {duck.id});
     EXPECT_FALSE(r.resident(basket.id)) << "once drawn and then idle it is like any other";
+}
+
+// The coming scene's pictures are prepared from the front while they fit in the budget; the
+// rest is made when first drawn, not held ahead over the budget.
+TEST_F(WindowRenderer, TheComingScenesPicturesArePreparedFromTheFrontWithinTheBudget) {
+    SdlOptions o = small();
+    o.textureBudget = 90 * 64 * 4 + 160 * 140 * 4;  // the basket and the duck, no more
+    SdlRenderer r(o);
+    ASSERT_TRUE(r.ok()) << r.error();
+    r.hold({{kBasket, 90, 64}});
+    r.prefetch({{kDuck, 160, 140}, {kBackdrop, 320, 180}, {kDuck, 80, 70}});
+    size_t want = bytesOf(kBasket, 90, 64) + bytesOf(kDuck, 160, 140);
+    for (int i = 0; i < 500 && r.textureBytes() < want; ++i) {
+        draw(r, {});
+        if (r.textureBytes() < want) SDL_Delay(2);
+    }
+    for (int i = 0; i < 30; ++i) draw(r, {});
+    EXPECT_EQ(r.textureBytes(), want) << "what does not fit beside the held picture was prepared too";
+    r.takePictureWork();
+    EXPECT_TRUE(r.resident(r.loadImage(kDuck, 160, 140).id));
+    EXPECT_EQ(r.takePictureWork().rasterised, 0);
+    EXPECT_TRUE(r.resident(r.loadImage(kBackdrop, 320, 180).id));
+    EXPECT_EQ(r.takePictureWork().rasterised, 1) << "the backdrop is made when it is first drawn";
+}
+
+// A picture that comes while the budget is full lets an idle one go first, so the frame
+// never holds both.
+TEST_F(WindowRenderer, AnIdlePictureGoesBeforeANewOneComes) {
+    SdlOptions o = small();
+    o.textureBudget = 200 * 200 * 4;  // one of them at a time
+    SdlRenderer r(o);
+    ASSERT_TRUE(r.ok()) << r.error();
+    TextureInfo duck = r.loadImage(kDuck, 160, 140);
+    for (int i = 0; i < 3; ++i) draw(r, {duck.id});
+    for (int i = 0; i < 3; ++i) draw(r, {});
+    ASSERT_TRUE(r.resident(duck.id)) << "within the budget nothing goes";
+    TextureInfo basket = r.loadImage(kBasket, 180, 128);
+    ASSERT_TRUE(r.resident(basket.id));
+    EXPECT_FALSE(r.resident(duck.id));
+    EXPECT_EQ(r.textureBytes(), bytesOf(kBasket, 180, 128)) << "the duck went only at the frame's end";
+}
+
+// A picture on its way in (being rasterised, or finished and waiting to go up) counts
+// against the budget already: an idle texture makes room for it before it lands, so the
+// surface and the textures are never all held at once.
+TEST_F(WindowRenderer, APictureOnItsWayInMakesRoomBeforeItLands) {
+    SdlOptions o = small();
+    o.textureBudget = 1280 * 720 * 4 + 1000;  // the backdrop, and not the duck beside it
+    SdlRenderer r(o);
+    ASSERT_TRUE(r.ok()) << r.error();
+    TextureInfo duck = r.loadImage(kDuck, 160, 140);
+    for (int i = 0; i < 3; ++i) draw(r, {duck.id});
+    draw(r, {});
+    ASSERT_TRUE(r.resident(duck.id));
+    r.prefetch({{kBackdrop, 1280, 720}});
+    bool roomMadeFirst = false;
+    for (int i = 0; i < 1000 && r.textureBytes() < bytesOf(kBackdrop, 1280, 720); ++i) {
+        draw(r, {});
+        if (!r.resident(duck.id) && r.textureBytes() == 0) roomMadeFirst = true;
+        SDL_Delay(1);
+    }
+    EXPECT_TRUE(roomMadeFirst) << "the duck went only once the backdrop was a texture";
+    EXPECT_EQ(r.textureBytes(), bytesOf(kBackdrop, 1280, 720));
 }
 
 TEST_F(WindowRenderer, AMissingPictureIsReportedOnceAndNeverDrawn) {
@@ -184,7 +249,7 @@ TEST_F(WindowRenderer, InAWindowAPictureThatCannotBeReadIsGivenUpOnOnce) {
 // budget, while a picture that was only drawn goes once idle.
 TEST_F(WindowRenderer, HeldPicturesStayOverTheBudgetWhenIdle) {
     SdlOptions o = small();
-    o.textureBudget = 1;
+    o.textureBudget = 90 * 64 * 4 + 160 * 140 * 4;
     SdlRenderer r(o);
     ASSERT_TRUE(r.ok()) << r.error();
     r.hold({{kBasket, 90, 64}});
@@ -197,11 +262,14 @@ TEST_F(WindowRenderer, HeldPicturesStayOverTheBudgetWhenIdle) {
     TextureInfo basket = r.loadImage(kBasket, 90, 64);
     TextureInfo duck = r.loadImage(kDuck, 160, 140);
     ASSERT_TRUE(r.resident(basket.id));
+    EXPECT_EQ(r.takePictureWork().rasterised, 0) << "the held picture was not prepared ahead";
     draw(r, {basket.id, duck.id});
-    for (int i = 0; i < 5; ++i) draw(r, {});
+    // Another scene: neither is drawn any more, and a picture of its own fills the budget.
+    r.prefetch({});
+    TextureInfo back = r.loadImage(kBackdrop, 320, 180);
+    for (int i = 0; i < 5; ++i) draw(r, {back.id});
     EXPECT_TRUE(r.resident(basket.id));
     EXPECT_FALSE(r.resident(duck.id));
-    EXPECT_EQ(r.takePictureWork().rasterised, 0) << "the held picture was not prepared ahead";
 }
 
 }  // namespace

@@ -17,7 +17,7 @@ const std::string kBackdrop = std::string(DUCKYARD_DATA_DIR) + "/sprites/scene1/
 
 TEST(Rasteriser, WaitsWhileItsFinishedPicturesAreNotTakenAndGoesOnOnceTheyAre) {
     SvgRasteriser r;
-    // Each about 3.7 MB: more than the worker may leave waiting.
+    // Each about 3.7 MB.
     std::vector<SvgRasteriser::Job> jobs;
     for (int i = 0; i < 10; ++i) jobs.push_back({"bg" + std::to_string(i), kBackdrop, 1280 + i, 720});
     r.replace(jobs);
@@ -25,7 +25,11 @@ TEST(Rasteriser, WaitsWhileItsFinishedPicturesAreNotTakenAndGoesOnOnceTheyAre) {
     std::this_thread::sleep_for(std::chrono::milliseconds(800));
     int pending = 0;
     for (const auto& j : jobs) pending += r.pending(j.key) ? 1 : 0;
-    EXPECT_GE(pending, 5) << "the worker ran ahead with nothing taken";
+    // One waits to be taken, so nine are still to do.
+    EXPECT_EQ(pending, 9) << "the worker ran ahead with nothing taken";
+    // What it holds is the one waiting, counted with the pictures' memory.
+    EXPECT_GE(r.bytesInHand(), size_t{1280} * 720 * 4);
+    EXPECT_LE(r.bytesInHand(), size_t{1289} * 720 * 4 * 2);
     int taken = 0;
     for (int i = 0; i < 2000 && taken < 10; ++i) {
         for (SvgRasteriser::Done& d : r.takeFinished(1)) {

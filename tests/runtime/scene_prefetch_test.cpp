@@ -112,5 +112,32 @@ TEST(PicturesOutOfView, AreNotRasterisedUntilTheyCouldShow) {
     EXPECT_LT(drawnFirst.size(), all.size()) << "every picture of the scene was rasterised at once";
 }
 
+// A renderer short of memory prepares the coming scene from the front of the list: Scene 3's
+// night layers, hidden until dusk, come after what its first frame shows, and its flat
+// night shade is asked for at a sixteenth of its on-screen height.
+TEST(PrefetchOrder, WhatShowsAtTheStartComesFirstAndAFlatShadeIsSmall) {
+    GameManager::resetForTests();
+    NotingRenderer renderer;
+    NullAudio audio;
+    NullServices services;
+    Options o;
+    GameApp app(o, Platform{&renderer, &audio, nullptr, &services});
+    std::vector<ImageRequest> list = app.runtime().picturesOnScreenAtStart(kScene3);
+    auto at = [&](const std::string& file) {
+        for (size_t i = 0; i < list.size(); ++i)
+            if (list[i].path.size() >= file.size() && list[i].path.compare(list[i].path.size() - file.size(), file.size(), file) == 0) return i;
+        ADD_FAILURE() << file << " was not asked for";
+        return list.size();
+    };
+    for (const char* shown : {"/scene3/sky.svg", "/scene3/ground.svg", "/scene3/house.svg"})
+        for (const char* hidden : {"/scene3/night_sky.svg", "/scene3/night_shade.svg"})
+            EXPECT_LT(at(shown), at(hidden)) << shown << " should come before " << hidden;
+    size_t shade = at("/scene3/night_shade.svg"), sky = at("/scene3/night_sky.svg");
+    ASSERT_LT(shade, list.size());
+    ASSERT_LT(sky, list.size());
+    EXPECT_LE(list[shade].h * 12, list[sky].h) << "the shade is one colour: a few pixels draw it as well as many";
+    EXPECT_GE(list[shade].h, 1);
+}
+
 }  // namespace
 }  // namespace dy

@@ -20,14 +20,17 @@ void PrintTo(const SizeCase& c, std::ostream* os) { *os << c.name; }
 
 class SizeClasses : public ::testing::TestWithParam<SizeCase> {};
 
-TEST_P(SizeClasses, NeverSmallerThanOnScreenAndAtMostOneStepOfTheRootOfTwoAbove) {
+TEST_P(SizeClasses, NeverSmallerThanOnScreenAndAtMostOneClassStepAbove) {
     const SizeCase& c = GetParam();
     PixelSize p = textureSizeClass(c.size, c.scale, c.ppu);
     float s = std::max(1.f, std::max(std::abs(c.scale.x), std::abs(c.scale.y)));
     float h = c.size.y * c.ppu * s, w = c.size.x * c.ppu * s;
     EXPECT_GE(static_cast<float>(p.h), h - 1e-3f);
     EXPECT_GE(static_cast<float>(p.w), w - 1e-3f);
-    EXPECT_LE(static_cast<float>(p.h), std::ceil(h * std::sqrt(2.f)) + 1);
+    // A root of two for the small, a fourth root above 512 px: a backdrop just taller than
+    // the window must not cost twice its pixels.
+    const float step = h > 512 ? std::sqrt(std::sqrt(2.f)) : std::sqrt(2.f);
+    EXPECT_LE(static_cast<float>(p.h), std::ceil(h * step) + 1);
     // The shape stays: width over height within a pixel of the sprite's own.
     EXPECT_NEAR(static_cast<float>(p.w) / static_cast<float>(p.h), c.size.x / c.size.y, 1.5f / static_cast<float>(p.h));
 }
@@ -35,6 +38,9 @@ TEST_P(SizeClasses, NeverSmallerThanOnScreenAndAtMostOneStepOfTheRootOfTwoAbove)
 INSTANTIATE_TEST_SUITE_P(
     Sprites, SizeClasses,
     ::testing::Values(SizeCase{"FullScreenBackdropAt720p", {9.6f, 5.4f}, {1, 1}, 133.333f},
+                      SizeCase{"LayerJustTallerThanTheWindowAt720p", {9.8f, 5.6f}, {1, 1}, 133.333f},
+                      SizeCase{"LayerJustTallerThanTheWindowAt1080p", {9.8f, 5.6f}, {1, 1}, 200.f},
+                      SizeCase{"JustOverTheFineClasses", {1, 1}, {1, 1}, 513.f},
                       SizeCase{"DuckAt1080p", {1.6f, 1.4f}, {1, 1}, 200.f},
                       SizeCase{"ExactlyAClass", {1, 0.32f}, {1, 1}, 100.f},
                       SizeCase{"ThinBar", {8, 0.12f}, {1, 1}, 133.333f},

@@ -117,6 +117,7 @@ TextureInfo SdlRenderer::adopt(const std::string& key, TiledTexture picture, boo
     ++work_.uploaded;
     if (!picture.complete()) return {};
     size_t bytes = picture.bytes();
+    evictOverBudget(bytes);  // what is idle goes before the new one comes, not after the frame
     TextureInfo info{static_cast<TextureId>(textures_.size()), picture.width(), picture.height()};
     textures_.push_back({std::move(picture), key, bytes, frame_, wanted, !key.empty() && keptKeys_.count(key) > 0});
     textureBytes_ += bytes;
@@ -189,11 +190,30 @@ SdlRenderer::PictureWork SdlRenderer::takePictureWork() { return std::exchange(w
 
 void SdlRenderer::prefetch(const std::vector<ImageRequest>& images) {
     for (Texture& t : textures_) t.wanted = false;
-    comingPictures_ = images;
-    for (const ImageRequest& r : images)
+    comingPictures_ = withinBudget(images);
+    for (const ImageRequest& r : comingPictures_)
         if (auto it = imageCache_.find(imageKey(r.path, r.w, r.h)); it != imageCache_.end() && resident(it->second.id))
             textures_[static_cast<size_t>(it->second.id)].wanted = true;
     queueMissing();
+}
+
+// As many of the coming scene's pictures, from the front, as fit in the budget beside the
+// held ones: what it shows later and does not fit is made when it is first drawn, not held
+// ahead at the cost of memory over the budget.
+std::vector<ImageRequest> SdlRenderer::withinBudget(const std::vector<ImageRequest>& images) const {
+    auto bytes = [](const ImageRequest& r) { return static_cast<size_t>(r.w) * static_cast<size_t>(r.h) * 4; };
+    size_t used = 0;
+    for (const ImageRequest& r : keptPictures_) used += bytes(r);
+    const size_t budget = textureBudget();
+    std::unordered_set<std::string> seen;
+    std::vector<ImageRequest> out;
+    for (const ImageRequest& r : images) {
+        if (!seen.insert(imageKey(r.path, r.w, r.h)).second) continue;
+        if (used + bytes(r) > budget) break;
+        used += bytes(r);
+        out.push_back(r);
+    }
+    return out;
 }
 
 void SdlRenderer::hold(const std::vector<ImageRequest>& images) {
@@ -273,9 +293,19 @@ void SdlRenderer::finishPartial() {
     else done.picture.destroy();
 }
 
-void SdlRenderer::evictOverBudget() {
-    size_t budget = textureBudget();
-    if (textureBytes_ <= budget) return;
+// Pictures on their way in count against the budget with the textures: the worker's
+// surfaces, and the picture being uploaded, surface and tiles.
+size_t SdlRenderer::inFlightBytes() const {
+    size_t n = rasteriser_ ? rasteriser_->bytesInHand() : 0;
+    if (partial_.surface)
+        n += static_cast<size_t>(partial_.surface->pitch) * static_cast<size_t>(partial_.surface->h) + partial_.picture.bytes();
+    return n;
+}
+
+void SdlRenderer::evictOverBudget(size_t incoming) {
+    const size_t budget = textureBudget();
+    incoming += inFlightBytes();
+    if (textureBytes_ + incoming <= budget) return;
     std::vector<TextureId> idle;
     for (size_t i = 0; i < textures_.size(); ++i) {
         const Texture& t = textures_[i];
@@ -285,7 +315,7 @@ void SdlRenderer::evictOverBudget() {
         return textures_[static_cast<size_t>(a)].lastDrawn < textures_[static_cast<size_t>(b)].lastDrawn;
     });
     for (TextureId id : idle) {
-        if (textureBytes_ <= budget) break;
+        if (textureBytes_ + incoming <= budget) break;
         release(id);
     }
 }

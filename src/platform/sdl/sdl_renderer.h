@@ -81,7 +81,9 @@ private:
     void uploadFinished();
     void finishPartial();
     void queueMissing();
-    void evictOverBudget();
+    std::vector<ImageRequest> withinBudget(const std::vector<ImageRequest>& images) const;
+    void evictOverBudget(size_t incoming = 0);
+    size_t inFlightBytes() const;
     void release(TextureId id);
     static std::string imageKey(const std::string& path, int w, int h);
     TextureInfo standIn(const std::string& path) const;

@@ -113,8 +113,9 @@ void SvgRasteriser::request(Job job) {
     wake_.notify_one();
 }
 
-size_t SvgRasteriser::waitingBytes() const {
-    size_t n = 0;
+size_t SvgRasteriser::bytesInHand() const {
+    std::lock_guard<std::mutex> lock(m_);
+    size_t n = workingBytes_;
     for (const Done& d : done_)
         if (d.surface) n += static_cast<size_t>(d.surface->pitch) * static_cast<size_t>(d.surface->h);
     return n;
@@ -164,17 +165,20 @@ bool SvgRasteriser::waitFor(const std::string& key, SDL_Surface*& out) {
 void SvgRasteriser::run() {
     std::unique_lock<std::mutex> lock(m_);
     for (;;) {
-        // The game thread takes a couple of milliseconds' worth a frame: running far ahead
-        // of it would only hold a whole scene's pictures twice, as surfaces and as textures.
-        wake_.wait(lock, [&] { return stop_ || (!queue_.empty() && waitingBytes() < kMostWaiting); });
+        // The game thread uploads one picture at a time, a couple of milliseconds a frame:
+        // running ahead of it would only hold a scene's pictures twice, as surfaces and as
+        // textures. One finished picture waiting keeps both threads busy.
+        wake_.wait(lock, [&] { return stop_ || (!queue_.empty() && done_.empty()); });
         if (stop_) return;
         Job job = std::move(queue_.front());
         queue_.pop_front();
         working_ = job.key;
+        workingBytes_ = static_cast<size_t>(job.w) * static_cast<size_t>(job.h) * 4;
         lock.unlock();
         SDL_Surface* s = rasterise(job.path, job.w, job.h);
         lock.lock();
         working_.clear();
+        workingBytes_ = 0;
         done_.push_back({std::move(job.key), s});
         finished_.notify_all();
     }

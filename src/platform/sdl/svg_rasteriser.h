@@ -35,7 +35,8 @@ public:
     void request(Job job);
     // Results finished so far, oldest first; the caller owns the surfaces.
     std::vector<Done> takeFinished(size_t most);
-    // Whether the key is queued or being rasterised now.
+    // Whether the key is queued or being rasterised now. The worker begins a picture only
+    // once the one before it has been taken.
     bool pending(const std::string& key) const;
     // Waits until the key is no longer being worked on and hands its result, if any.
     bool waitFor(const std::string& key, SDL_Surface*& out);
@@ -50,14 +51,17 @@ public:
     // reading a surface's format on the worker reads that shared state too.
     static SDL_Surface* uploadable(SDL_Surface* s);
 
+    // What the worker holds now: its finished surfaces not yet taken and the picture in
+    // hand, by the size asked for. Part of the pictures' memory as much as the textures.
+    size_t bytesInHand() const;
+
 private:
-    static constexpr size_t kMostWaiting = 12u << 20;  // bytes of finished surfaces not yet taken
     void run();
-    size_t waitingBytes() const;  // with m_ held
     mutable std::mutex m_;
     std::condition_variable wake_, finished_;
     std::deque<Job> queue_;
     std::string working_;  // key of the job in hand; empty when idle
+    size_t workingBytes_ = 0;
     std::deque<Done> done_;
     bool stop_ = false;
     std::thread thread_;  // last: starts once everything above exists
