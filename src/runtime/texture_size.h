@@ -16,10 +16,6 @@ struct PixelSize {
 // square root of two would cost them up to twice the memory of what they cover.
 constexpr float kFineClassesFromPx = 512;
 
-// The step from one class to the next at a height: the square root of two, or the fourth
-// root above kFineClassesFromPx.
-inline float sizeClassStep(float heightPx) { return heightPx > kFineClassesFromPx ? 1.18920712f : 1.41421356f; }
-
 // The pixel size a picture is rasterised at: its on-screen height (never below its size at
 // scale 1) rounded up to the next class, so a pulse or a bounce reuses one texture, and the
 // texture is never smaller than what it covers.

@@ -42,5 +42,28 @@ TEST(Rasteriser, WaitsWhileItsFinishedPicturesAreNotTakenAndGoesOnOnceTheyAre) {
     EXPECT_EQ(taken, 10) << "taking the finished ones did not let the worker go on";
 }
 
+// Told how much room the memory budget leaves, the worker does not begin a picture that
+// needs more, and goes on once there is room again.
+TEST(Rasteriser, BeginsNoPictureBiggerThanTheRoomLeft) {
+    SvgRasteriser r;
+    r.setRoom(200 * 200 * 4);
+    r.replace({{"big", kBackdrop, 1280, 720}, {"small", kBackdrop, 160, 90}});
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_TRUE(r.pending("big")) << "begun with no room for it";
+    EXPECT_EQ(r.bytesInHand(), 0u);
+    EXPECT_TRUE(r.takeFinished(2).empty()) << "the one behind it jumped the line";
+    r.setRoom(SvgRasteriser::kAlways);
+    std::vector<std::string> got;
+    for (int i = 0; i < 400 && got.size() < 2; ++i) {
+        for (SvgRasteriser::Done& d : r.takeFinished(2)) {
+            EXPECT_NE(d.surface, nullptr);
+            if (d.surface) SDL_FreeSurface(d.surface);
+            got.push_back(d.key);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(got, (std::vector<std::string>{"big", "small"}));
+}
+
 }  // namespace
 }  // namespace dy

@@ -302,6 +302,16 @@ size_t SdlRenderer::inFlightBytes() const {
     return n;
 }
 
+// The worker begins a picture only while it fits in the budget beside the textures and the
+// one going up, or when nothing is on its way in at all.
+void SdlRenderer::leaveRoom() {
+    if (!rasteriser_) return;
+    size_t used = textureBytes_ + inFlightBytes();
+    if (!partial_.surface && rasteriser_->bytesInHand() == 0) return rasteriser_->setRoom(SvgRasteriser::kAlways);
+    size_t budget = textureBudget();
+    rasteriser_->setRoom(budget > used ? budget - used : 0);
+}
+
 void SdlRenderer::evictOverBudget(size_t incoming) {
     const size_t budget = textureBudget();
     incoming += inFlightBytes();
@@ -345,6 +355,7 @@ TextureInfo SdlRenderer::text(const std::string& str, int heightPx) {
 
 void SdlRenderer::begin(Color c) {
     uploadFinished();
+    leaveRoom();
     SDL_SetRenderDrawColor(renderer_, byte(c.r), byte(c.g), byte(c.b), 255);
     SDL_RenderClear(renderer_);
 }
@@ -382,6 +393,7 @@ void SdlRenderer::end() {
     SDL_RenderPresent(renderer_);
     evictOverBudget();
     ++frame_;
+    leaveRoom();
 }
 
 }  // namespace dy

@@ -84,6 +84,7 @@ private:
     std::vector<ImageRequest> withinBudget(const std::vector<ImageRequest>& images) const;
     void evictOverBudget(size_t incoming = 0);
     size_t inFlightBytes() const;
+    void leaveRoom();
     void release(TextureId id);
     static std::string imageKey(const std::string& path, int w, int h);
     TextureInfo standIn(const std::string& path) const;

@@ -121,6 +121,15 @@ size_t SvgRasteriser::bytesInHand() const {
     return n;
 }
 
+void SvgRasteriser::setRoom(size_t bytes) {
+    {
+        std::lock_guard<std::mutex> lock(m_);
+        if (room_ == bytes) return;
+        room_ = bytes;
+    }
+    wake_.notify_one();
+}
+
 std::vector<SvgRasteriser::Done> SvgRasteriser::takeFinished(size_t most) {
     std::vector<Done> out;
     {
@@ -168,7 +177,10 @@ void SvgRasteriser::run() {
         // The game thread uploads one picture at a time, a couple of milliseconds a frame:
         // running ahead of it would only hold a scene's pictures twice, as surfaces and as
         // textures. One finished picture waiting keeps both threads busy.
-        wake_.wait(lock, [&] { return stop_ || (!queue_.empty() && done_.empty()); });
+        wake_.wait(lock, [&] {
+            return stop_ || (!queue_.empty() && done_.empty() &&
+                             (room_ == kAlways || static_cast<size_t>(queue_.front().w) * static_cast<size_t>(queue_.front().h) * 4 <= room_));
+        });
         if (stop_) return;
         Job job = std::move(queue_.front());
         queue_.pop_front();

@@ -54,6 +54,11 @@ public:
     // What the worker holds now: its finished surfaces not yet taken and the picture in
     // hand, by the size asked for. Part of the pictures' memory as much as the textures.
     size_t bytesInHand() const;
+    // How many bytes a picture may have for the worker to begin it: what the memory budget
+    // leaves beside the textures. Unlimited until told; a picture is always begun when the
+    // game thread has nothing else on its way in (`always`), so the work goes on.
+    static constexpr size_t kAlways = ~size_t{0};
+    void setRoom(size_t bytes);
 
 private:
     void run();
@@ -62,6 +67,7 @@ private:
     std::deque<Job> queue_;
     std::string working_;  // key of the job in hand; empty when idle
     size_t workingBytes_ = 0;
+    size_t room_ = kAlways;
     std::deque<Done> done_;
     bool stop_ = false;
     std::thread thread_;  // last: starts once everything above exists
