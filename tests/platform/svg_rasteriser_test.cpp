@@ -52,9 +52,20 @@ TEST(Rasteriser, BeginsNoPictureBiggerThanTheRoomLeft) {
     EXPECT_TRUE(r.pending("big")) << "begun with no room for it";
     EXPECT_EQ(r.bytesInHand(), 0u);
     EXPECT_TRUE(r.takeFinished(2).empty()) << "the one behind it jumped the line";
-    r.setRoom(SvgRasteriser::kAlways);
+    // A picture on screen already is made whatever the room.
+    r.request({"drawn", kBackdrop, 640, 360});
     std::vector<std::string> got;
-    for (int i = 0; i < 400 && got.size() < 2; ++i) {
+    for (int i = 0; i < 400 && got.empty(); ++i) {
+        for (SvgRasteriser::Done& d : r.takeFinished(1)) {
+            if (d.surface) SDL_FreeSurface(d.surface);
+            got.push_back(d.key);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(got, std::vector<std::string>{"drawn"});
+    EXPECT_TRUE(r.pending("big"));
+    r.setRoom(SvgRasteriser::kAlways);
+    for (int i = 0; i < 400 && got.size() < 3; ++i) {
         for (SvgRasteriser::Done& d : r.takeFinished(2)) {
             EXPECT_NE(d.surface, nullptr);
             if (d.surface) SDL_FreeSurface(d.surface);
@@ -62,7 +73,7 @@ TEST(Rasteriser, BeginsNoPictureBiggerThanTheRoomLeft) {
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    EXPECT_EQ(got, (std::vector<std::string>{"big", "small"}));
+    EXPECT_EQ(got, (std::vector<std::string>{"drawn", "big", "small"}));
 }
 
 }  // namespace

@@ -302,13 +302,15 @@ size_t SdlRenderer::inFlightBytes() const {
     return n;
 }
 
-// The worker begins a picture only while it fits in the budget beside the textures and the
-// one going up, or when nothing is on its way in at all.
+// The worker begins a picture asked for ahead only while it fits in the budget beside what
+// is on its way in and the textures that cannot go (held, asked for by the coming scene, or
+// drawn lately); the idle rest is let go at the frame's end to make the room.
 void SdlRenderer::leaveRoom() {
     if (!rasteriser_) return;
-    size_t used = textureBytes_ + inFlightBytes();
-    if (!partial_.surface && rasteriser_->bytesInHand() == 0) return rasteriser_->setRoom(SvgRasteriser::kAlways);
-    size_t budget = textureBudget();
+    size_t used = inFlightBytes();
+    for (const Texture& t : textures_)
+        if (t.picture.complete() && (t.wanted || t.kept || t.lastDrawn + 1 >= frame_)) used += t.bytes;
+    const size_t budget = textureBudget();
     rasteriser_->setRoom(budget > used ? budget - used : 0);
 }
 

@@ -108,6 +108,7 @@ void SvgRasteriser::request(Job job) {
                 queue_.erase(it);
                 break;
             }
+        job.now = true;
         queue_.push_front(std::move(job));
     }
     wake_.notify_one();
@@ -178,8 +179,10 @@ void SvgRasteriser::run() {
         // running ahead of it would only hold a scene's pictures twice, as surfaces and as
         // textures. One finished picture waiting keeps both threads busy.
         wake_.wait(lock, [&] {
-            return stop_ || (!queue_.empty() && done_.empty() &&
-                             (room_ == kAlways || static_cast<size_t>(queue_.front().w) * static_cast<size_t>(queue_.front().h) * 4 <= room_));
+            if (stop_) return true;
+            if (queue_.empty() || !done_.empty()) return false;
+            const Job& next = queue_.front();
+            return next.now || room_ == kAlways || static_cast<size_t>(next.w) * static_cast<size_t>(next.h) * 4 <= room_;
         });
         if (stop_) return;
         Job job = std::move(queue_.front());

@@ -29,9 +29,10 @@ public:
     struct Job {
         std::string key, path;
         int w, h;
+        bool now = false;  // drawn already: begun whatever the room (see setRoom)
     };
     void replace(std::vector<Job> jobs);
-    // Wanted now: first in line, unless it is in hand or finished already.
+    // Wanted now (`now` is set): first in line, unless it is in hand or finished already.
     void request(Job job);
     // Results finished so far, oldest first; the caller owns the surfaces.
     std::vector<Done> takeFinished(size_t most);
@@ -54,9 +55,9 @@ public:
     // What the worker holds now: its finished surfaces not yet taken and the picture in
     // hand, by the size asked for. Part of the pictures' memory as much as the textures.
     size_t bytesInHand() const;
-    // How many bytes a picture may have for the worker to begin it: what the memory budget
-    // leaves beside the textures. Unlimited until told; a picture is always begun when the
-    // game thread has nothing else on its way in (`always`), so the work goes on.
+    // How many bytes a picture asked for ahead may have for the worker to begin it: what the
+    // memory budget leaves beside the textures that must stay. Unlimited until told; one
+    // asked for by request() is begun whatever the room, as it is on screen already.
     static constexpr size_t kAlways = ~size_t{0};
     void setRoom(size_t bytes);
 
