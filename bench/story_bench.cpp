@@ -13,6 +13,7 @@
 #include <fstream>
 #include <malloc.h>
 #include <memory>
+#include <set>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -216,6 +217,9 @@ void BM_SceneChangeLongestFrame(benchmark::State& s) {
         if (!app.begin()) return s.SkipWithError("cannot begin");
         double worst = 0, worstWall = 0;
         int worstScene = -1;
+        // Pictures a scene's first frames drew before they were ready: what the loading
+        // screen's preparation missed, shown a few frames late.
+        std::set<std::string> late;
         renderer.takePictureWork();
         // Frames until `scene` has drawn 30 of its own, each paced to the next 60th of a second.
         auto playInto = [&](int scene, int most) {
@@ -237,7 +241,12 @@ void BM_SceneChangeLongestFrame(benchmark::State& s) {
                                  work.rasterised, work.rasteriseMs, work.uploaded, work.uploadMs);
                     for (const std::string& k : work.missed) std::fprintf(stderr, "    rasterised on the game thread: %s\n", k.c_str());
                 }
-                if (app.runtime().sceneNumber() == scene) ++after;
+                if (app.runtime().sceneNumber() == scene) {
+                    ++after;
+                    for (const std::string& k : work.late)
+                        if (late.insert(std::to_string(scene) + " " + k).second && traceLongFrames)
+                            std::fprintf(stderr, "%dp scene %d, frame %d: drawn before it was ready: %s\n", height, scene, after, k.c_str());
+                }
                 double rest = kFrame - (now() - w0);
                 if (rest > 0) std::this_thread::sleep_for(std::chrono::duration<double>(rest));
             }
@@ -252,6 +261,7 @@ void BM_SceneChangeLongestFrame(benchmark::State& s) {
         }
         s.counters["longest_ms"] = worst;
         s.counters["longest_wall_ms"] = worstWall;
+        s.counters["late_pictures"] = static_cast<double>(late.size());
         s.counters["worst_scene"] = worstScene;
         s.counters["tex_MB"] = static_cast<double>(renderer.textureBytes()) / (1024.0 * 1024.0);
     }

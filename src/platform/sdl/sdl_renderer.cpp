@@ -145,6 +145,7 @@ TextureInfo SdlRenderer::loadImage(const std::string& path, int w, int h) {
         }
     }
     if (!waitForPictures_) {
+        work_.late.push_back(key);
         if (!(partial_.surface && partial_.key == key)) {
             if (!rasteriser_) rasteriser_ = std::make_unique<SvgRasteriser>();
             rasteriser_->request({key, path, w, h});

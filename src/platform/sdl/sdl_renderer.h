@@ -64,6 +64,7 @@ public:
         int uploaded = 0;
         double uploadMs = 0;
         std::vector<std::string> missed;  // keys rasterised on the game thread
+        std::vector<std::string> late;    // keys drawn before they were ready (a window: shown late)
     };
     PictureWork takePictureWork();
 
