@@ -26,6 +26,7 @@ struct TextureInfo {
 struct ImageRequest {
     std::string path;
     int w = 0, h = 0;  // pixels, as loadImage would be asked
+    bool later = false;  // hidden when the scene starts: prepared only if memory allows
 };
 
 struct Vertex {
@@ -51,8 +52,8 @@ public:
     // False once a texture has been let go to stay within memory: ask loadImage again.
     virtual bool resident(TextureId id) const { return id >= 0; }
     // Pictures the coming scene will draw, what its first frame shows first; a renderer may
-    // prepare them off the game thread so that loadImage finds them ready, as many from the
-    // front as its memory allows. Replaces what an earlier call asked for.
+    // prepare them off the game thread so that loadImage finds them ready, those marked
+    // `later` only as its memory allows. Replaces what an earlier call asked for.
     virtual void prefetch(const std::vector<ImageRequest>& /*images*/) {}
     // Pictures to hold for the rest of the run (the screen every change of scene passes
     // through): prepared like a prefetch, and never let go to stay within memory.

@@ -37,10 +37,10 @@ std::vector<ImageRequest> Runtime::picturesOnScreenAtStart(int number) const {
         }
         if (x1 <= -mx || y1 <= -my || x0 >= W + mx || y0 >= H + my) return;
         PixelSize px = pictureSize(size, o.worldScale(), ppu * detail);
-        (shown ? out : later).push_back({dataPath(image), px.w, px.h});
+        (shown ? out : later).push_back({dataPath(image), px.w, px.h, !shown});
     };
     // Hidden and inactive pictures count too, as a scene shows most of them later; they come
-    // after what the first frame draws, so that a renderer short of memory prepares those.
+    // after what the first frame draws, marked so that a renderer short of memory leaves them.
     aside.world.forEachObject([&](GameObject& o) {
         bool active = o.activeInHierarchy();
         if (auto* s = o.get<Sprite>()) add(o, s->image, s->size, s->pivot, s->detail, active && s->color.a > 0);

@@ -122,15 +122,15 @@ TEST_F(WindowRenderer, PicturesForTheComingSceneAreKeptUntilItDrawsThem) {
     EXPECT_FALSE(r.resident(basket.id)) << "once drawn and then idle it is like any other";
 }
 
-// The coming scene's pictures are prepared from the front while they fit in the budget; the
-// rest is made when first drawn, not held ahead over the budget.
-TEST_F(WindowRenderer, TheComingScenesPicturesArePreparedFromTheFrontWithinTheBudget) {
+// The coming scene's pictures for its start are prepared; those it shows later only while
+// they fit in the budget, the rest made when first drawn, not held ahead over the budget.
+TEST_F(WindowRenderer, TheComingScenesLaterPicturesArePreparedOnlyWithinTheBudget) {
     SdlOptions o = small();
     o.textureBudget = 90 * 64 * 4 + 160 * 140 * 4;  // the basket and the duck, no more
     SdlRenderer r(o);
     ASSERT_TRUE(r.ok()) << r.error();
     r.hold({{kBasket, 90, 64}});
-    r.prefetch({{kDuck, 160, 140}, {kBackdrop, 320, 180}, {kDuck, 80, 70}});
+    r.prefetch({{kDuck, 160, 140}, {kBackdrop, 320, 180, true}, {kDuck, 80, 70, true}});
     size_t want = bytesOf(kBasket, 90, 64) + bytesOf(kDuck, 160, 140);
     for (int i = 0; i < 500 && r.textureBytes() < want; ++i) {
         draw(r, {});

@@ -46,8 +46,9 @@ TEST(Rasteriser, WaitsWhileItsFinishedPicturesAreNotTakenAndGoesOnOnceTheyAre) {
 // needs more, and goes on once there is room again.
 TEST(Rasteriser, BeginsNoPictureBiggerThanTheRoomLeft) {
     SvgRasteriser r;
-    r.setRoom(200 * 200 * 4);
-    r.replace({{"big", kBackdrop, 1280, 720}, {"small", kBackdrop, 160, 90}});
+    r.setRoom(200 * 200 * 4, true);
+    // Shown later than the scene's start, both: without room they wait.
+    r.replace({{"big", kBackdrop, 1280, 720, false, true}, {"small", kBackdrop, 160, 90, false, true}});
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     EXPECT_TRUE(r.pending("big")) << "begun with no room for it";
     EXPECT_EQ(r.bytesInHand(), 0u);
@@ -64,7 +65,7 @@ TEST(Rasteriser, BeginsNoPictureBiggerThanTheRoomLeft) {
     }
     EXPECT_EQ(got, std::vector<std::string>{"drawn"});
     EXPECT_TRUE(r.pending("big"));
-    r.setRoom(SvgRasteriser::kAlways);
+    r.setRoom(SvgRasteriser::kAlways, true);
     for (int i = 0; i < 400 && got.size() < 3; ++i) {
         for (SvgRasteriser::Done& d : r.takeFinished(2)) {
             EXPECT_NE(d.surface, nullptr);

@@ -136,6 +136,9 @@ TEST(PrefetchOrder, WhatShowsAtTheStartComesFirstAndAFlatShadeIsSmall) {
     ASSERT_LT(shade, list.size());
     ASSERT_LT(sky, list.size());
     EXPECT_LE(list[shade].h * 12, list[sky].h) << "the shade is one colour: a few pixels draw it as well as many";
+    EXPECT_TRUE(list[shade].later);
+    EXPECT_TRUE(list[sky].later);
+    EXPECT_FALSE(list[at("/scene3/ground.svg")].later);
     EXPECT_GE(list[shade].h, 1);
 }
 

@@ -84,7 +84,7 @@ int SdlRenderer::height() const {
 size_t SdlRenderer::textureBudget() const {
     if (budget_) return budget_;
     // About what two busy scenes draw at once, growing with the pixels of the output.
-    constexpr size_t k720 = 32u << 20;
+    constexpr size_t k720 = 28u << 20;
     double pixels = static_cast<double>(width()) * static_cast<double>(height());
     return static_cast<size_t>(static_cast<double>(k720) * std::max(1.0, pixels / (1280.0 * 720.0)));
 }
@@ -198,9 +198,10 @@ void SdlRenderer::prefetch(const std::vector<ImageRequest>& images) {
     queueMissing();
 }
 
-// As many of the coming scene's pictures, from the front, as fit in the budget beside the
-// held ones: what it shows later and does not fit is made when it is first drawn, not held
-// ahead at the cost of memory over the budget.
+// What the coming scene shows at its start, and as many of the pictures it shows later as
+// fit in the budget beside those and the held ones: the rest is made when first drawn, not
+// held ahead at the cost of memory over the budget. (What shows at the start is drawn then
+// whatever the budget, so it is as well prepared.)
 std::vector<ImageRequest> SdlRenderer::withinBudget(const std::vector<ImageRequest>& images) const {
     auto bytes = [](const ImageRequest& r) { return static_cast<size_t>(r.w) * static_cast<size_t>(r.h) * 4; };
     size_t used = 0;
@@ -210,7 +211,7 @@ std::vector<ImageRequest> SdlRenderer::withinBudget(const std::vector<ImageReque
     std::vector<ImageRequest> out;
     for (const ImageRequest& r : images) {
         if (!seen.insert(imageKey(r.path, r.w, r.h)).second) continue;
-        if (used + bytes(r) > budget) break;
+        if (r.later && used + bytes(r) > budget) continue;
         used += bytes(r);
         out.push_back(r);
     }
@@ -238,7 +239,7 @@ void SdlRenderer::queueMissing() {
             std::string key = imageKey(r.path, r.w, r.h);
             if (auto it = imageCache_.find(key); it != imageCache_.end() && (it->second.id < 0 || resident(it->second.id)))
                 continue;
-            if (queued.insert(key).second) jobs.push_back({key, r.path, r.w, r.h});
+            if (queued.insert(key).second) jobs.push_back({key, r.path, r.w, r.h, false, r.later});
         }
     if (!rasteriser_) rasteriser_ = std::make_unique<SvgRasteriser>();
     rasteriser_->replace(std::move(jobs));
@@ -312,7 +313,7 @@ void SdlRenderer::leaveRoom() {
     for (const Texture& t : textures_)
         if (t.picture.complete() && (t.wanted || t.kept || t.lastDrawn + 1 >= frame_)) used += t.bytes;
     const size_t budget = textureBudget();
-    rasteriser_->setRoom(budget > used ? budget - used : 0);
+    rasteriser_->setRoom(budget > used ? budget - used : 0, !partial_.surface);
 }
 
 void SdlRenderer::evictOverBudget(size_t incoming) {

@@ -122,11 +122,12 @@ size_t SvgRasteriser::bytesInHand() const {
     return n;
 }
 
-void SvgRasteriser::setRoom(size_t bytes) {
+void SvgRasteriser::setRoom(size_t bytes, bool idle) {
     {
         std::lock_guard<std::mutex> lock(m_);
-        if (room_ == bytes) return;
+        if (room_ == bytes && idle_ == idle) return;
         room_ = bytes;
+        idle_ = idle;
     }
     wake_.notify_one();
 }
@@ -182,7 +183,8 @@ void SvgRasteriser::run() {
             if (stop_) return true;
             if (queue_.empty() || !done_.empty()) return false;
             const Job& next = queue_.front();
-            return next.now || room_ == kAlways || static_cast<size_t>(next.w) * static_cast<size_t>(next.h) * 4 <= room_;
+            const size_t bytes = static_cast<size_t>(next.w) * static_cast<size_t>(next.h) * 4;
+            return next.now || room_ == kAlways || 2 * bytes <= room_ || (idle_ && !next.later);
         });
         if (stop_) return;
         Job job = std::move(queue_.front());

@@ -29,7 +29,8 @@ public:
     struct Job {
         std::string key, path;
         int w, h;
-        bool now = false;  // drawn already: begun whatever the room (see setRoom)
+        bool now = false;    // drawn already: begun whatever the room (see setRoom)
+        bool later = false;  // shown later than the scene's start: begun only with room
     };
     void replace(std::vector<Job> jobs);
     // Wanted now (`now` is set): first in line, unless it is in hand or finished already.
@@ -55,11 +56,14 @@ public:
     // What the worker holds now: its finished surfaces not yet taken and the picture in
     // hand, by the size asked for. Part of the pictures' memory as much as the textures.
     size_t bytesInHand() const;
-    // How many bytes a picture asked for ahead may have for the worker to begin it: what the
-    // memory budget leaves beside the textures that must stay. Unlimited until told; one
+    // The memory budget's room beside the textures that must stay, for the worker to begin
+    // a picture asked for ahead: it needs room for twice its size, as surface and texture
+    // while it goes up. Without the room, one for the scene's start is begun still once
+    // the game thread has nothing on its way in (`idle`), one shown later not at all. One
     // asked for by request() is begun whatever the room, as it is on screen already.
+    // Unlimited until told.
     static constexpr size_t kAlways = ~size_t{0};
-    void setRoom(size_t bytes);
+    void setRoom(size_t bytes, bool idle);
 
 private:
     void run();
@@ -69,6 +73,7 @@ private:
     std::string working_;  // key of the job in hand; empty when idle
     size_t workingBytes_ = 0;
     size_t room_ = kAlways;
+    bool idle_ = true;
     std::deque<Done> done_;
     bool stop_ = false;
     std::thread thread_;  // last: starts once everything above exists
