@@ -50,7 +50,16 @@ TEST_P(Tiles, DrawEveryPixelWhereOneTextureWould) {
     SDL_Renderer* r = SDL_CreateSoftwareRenderer(out);
     ASSERT_TRUE(r) << SDL_GetError();
     TiledTexture t(W, H);
-    for (int i = 0; i < 1000 && !t.complete(); ++i) ASSERT_TRUE(t.step(r, src)) << SDL_GetError();
+    // Filled from a copy whose rows are wiped as soon as the tiles say they are sent, as
+    // the renderer gives their memory back: a row wiped too early shows as wrong pixels.
+    SDL_Surface* feed = SDL_DuplicateSurface(src);
+    ASSERT_TRUE(feed);
+    for (int i = 0; i < 1000 && !t.complete(); ++i) {
+        ASSERT_TRUE(t.step(r, feed)) << SDL_GetError();
+        SDL_memset(feed->pixels, 0, static_cast<size_t>(t.rowsSent()) * static_cast<size_t>(feed->pitch));
+    }
+    EXPECT_EQ(t.rowsSent(), H);
+    SDL_FreeSurface(feed);
     ASSERT_TRUE(t.complete());
     EXPECT_GT(t.bytes(), static_cast<size_t>(W) * H * 4) << "tiles overlap, so they hold a little more";
     const float fw = static_cast<float>(outW), fh = static_cast<float>(outH);

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "runtime/data_limits.h"
+#include "surface_pages.h"
 
 namespace dy {
 
@@ -103,11 +104,14 @@ TextureInfo SdlRenderer::upload(const std::string& key, SDL_Surface* s, bool wan
     if (!s) return {};
     Uint64 start = SDL_GetPerformanceCounter();
     TiledTexture picture(s->w, s->h, tileSide_);
-    while (!picture.complete())
+    size_t released = 0;
+    while (!picture.complete()) {
         if (!picture.step(renderer_, s)) {
             picture.destroy();
             break;
         }
+        released = releaseSentRows(s, released, picture.rowsSent());
+    }
     SDL_FreeSurface(s);
     work_.uploadMs += msSince(start);
     return adopt(key, std::move(picture), wanted);
@@ -255,6 +259,7 @@ void SdlRenderer::uploadFinished() {
         if (partial_.surface) {
             Uint64 t0 = SDL_GetPerformanceCounter();
             bool ok = partial_.picture.step(renderer_, partial_.surface);
+            if (ok) partial_.released = releaseSentRows(partial_.surface, partial_.released, partial_.picture.rowsSent());
             work_.uploadMs += msSince(t0);
             if (ok && !partial_.picture.complete()) continue;
             Partial done = std::exchange(partial_, {});
@@ -300,7 +305,8 @@ void SdlRenderer::finishPartial() {
 size_t SdlRenderer::inFlightBytes() const {
     size_t n = rasteriser_ ? rasteriser_->bytesInHand() : 0;
     if (partial_.surface)
-        n += static_cast<size_t>(partial_.surface->pitch) * static_cast<size_t>(partial_.surface->h) + partial_.picture.bytes();
+        n += static_cast<size_t>(partial_.surface->pitch) * static_cast<size_t>(partial_.surface->h) - partial_.released +
+             partial_.picture.bytes();
     return n;
 }
 

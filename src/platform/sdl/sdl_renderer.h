@@ -113,6 +113,7 @@ private:
         std::string key;
         SDL_Surface* surface = nullptr;  // null: no picture in hand
         TiledTexture picture;
+        size_t released = 0;  // bytes of its pixels given back to the system (surface_pages.h)
     };
     Partial partial_;
     std::vector<ImageRequest> keptPictures_, comingPictures_;

@@ -72,6 +72,16 @@ bool TiledTexture::step(SDL_Renderer* r, const SDL_Surface* s) {
     return true;
 }
 
+int TiledTexture::rowsSent() const {
+    if (tiles_.empty()) return 0;
+    if (filling_ >= tiles_.size()) return h_;
+    const Tile& t = tiles_[filling_];
+    // Tiles to its right read this band of rows from its top; the band below reads from one
+    // row above this band's end, the overlap.
+    if (t.x1 < w_ || !t.texture) return t.py;
+    return t.y1 >= h_ ? t.py + row_ : std::min(t.py + row_, t.y1 - 1);
+}
+
 void TiledTexture::destroy() {
     for (Tile& t : tiles_)
         if (t.texture) SDL_DestroyTexture(t.texture), t.texture = nullptr;

@@ -34,6 +34,9 @@ public:
     // Makes the next tile or sends the next band of rows of the surface (in a layout that
     // SvgRasteriser::uploadable gives); false when it could not. Call until complete().
     bool step(SDL_Renderer* r, const SDL_Surface* s);
+    // The surface's rows from the top that no tile still to be filled reads: those may be
+    // let go before the upload ends.
+    int rowsSent() const;
     void destroy();
 
     // The quad's corners as the renderer gets them: texture coordinates spanning an
