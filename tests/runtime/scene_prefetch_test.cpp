@@ -35,6 +35,22 @@ public:
     int prefetches = 0;
 };
 
+// The real game, built fresh, drawing on a renderer that notes what it is asked for.
+struct NotedGame {
+    explicit NotedGame(int w = 1280, int h = 720) : renderer(sized(w, h)) {}
+    static NotingRenderer sized(int w, int h) {
+        GameManager::resetForTests();
+        NotingRenderer r;
+        r.w = w, r.h = h;
+        return r;
+    }
+    NotingRenderer renderer;
+    NullAudio audio;
+    NullServices services;
+    Options options;
+    GameApp app{options, Platform{&renderer, &audio, nullptr, &services}};
+};
+
 struct PrefetchCase {
     int scene;
     int w, h;
@@ -44,13 +60,9 @@ class ComingScene : public ::testing::TestWithParam<PrefetchCase> {};
 
 TEST_P(ComingScene, EveryPictureOfItsFirstFrameWasAskedForAhead) {
     const PrefetchCase& c = GetParam();
-    GameManager::resetForTests();
-    NotingRenderer renderer;
-    renderer.w = c.w, renderer.h = c.h;
-    NullAudio audio;
-    NullServices services;
-    Options o;
-    GameApp app(o, Platform{&renderer, &audio, nullptr, &services});
+    NotedGame game(c.w, c.h);
+    NotingRenderer& renderer = game.renderer;
+    GameApp& app = game.app;
     GameManager::Instance().sceneNumber = c.scene;
     app.runtime().loadScene(kLoadingScreen);
     app.runtime().loadNow();
@@ -93,12 +105,9 @@ INSTANTIATE_TEST_SUITE_P(Scenes, ComingScene, ::testing::ValuesIn(everySceneAtTw
 // Scene 1 parks its far backgrounds beyond the right edge until the camera travels there:
 // they are neither drawn nor rasterised while out of view.
 TEST(PicturesOutOfView, AreNotRasterisedUntilTheyCouldShow) {
-    GameManager::resetForTests();
-    NotingRenderer renderer;
-    NullAudio audio;
-    NullServices services;
-    Options o;
-    GameApp app(o, Platform{&renderer, &audio, nullptr, &services});
+    NotedGame game;
+    NotingRenderer& renderer = game.renderer;
+    GameApp& app = game.app;
     app.runtime().loadScene(kScene1);
     app.runtime().loadNow();
     app.runtime().frame(1.0 / 60, {});
@@ -116,13 +125,8 @@ TEST(PicturesOutOfView, AreNotRasterisedUntilTheyCouldShow) {
 // night layers, hidden until dusk, come after what its first frame shows, and its flat
 // night shade is asked for at a sixteenth of its on-screen height.
 TEST(PrefetchOrder, WhatShowsAtTheStartComesFirstAndAFlatShadeIsSmall) {
-    GameManager::resetForTests();
-    NotingRenderer renderer;
-    NullAudio audio;
-    NullServices services;
-    Options o;
-    GameApp app(o, Platform{&renderer, &audio, nullptr, &services});
-    std::vector<ImageRequest> list = app.runtime().picturesOnScreenAtStart(kScene3);
+    NotedGame game;
+    std::vector<ImageRequest> list = game.app.runtime().picturesOnScreenAtStart(kScene3);
     auto at = [&](const std::string& file) {
         for (size_t i = 0; i < list.size(); ++i)
             if (list[i].path.size() >= file.size() && list[i].path.compare(list[i].path.size() - file.size(), file.size(), file) == 0) return i;
