@@ -249,10 +249,13 @@ TEST_F(WindowRenderer, InAWindowAPictureThatCannotBeReadIsGivenUpOnOnce) {
 // budget, while a picture that was only drawn goes once idle.
 TEST_F(WindowRenderer, HeldPicturesStayOverTheBudgetWhenIdle) {
     SdlOptions o = small();
-    o.textureBudget = 90 * 64 * 4 + 160 * 140 * 4;
+    o.textureBudget = 1;  // no room for anything asked for ahead
     SdlRenderer r(o);
     ASSERT_TRUE(r.ok()) << r.error();
-    r.hold({{kBasket, 90, 64}});
+    r.prefetch({});
+    draw(r, {});  // a frame has gone by with the worker started, so it knows the room
+    // Hidden when its screen starts, and held all the same: it is made ahead with no room.
+    r.hold({{kBasket, 90, 64, true}});
     r.prefetch({{kDuck, 160, 140}});  // a later scene's prefetch does not drop what is held
     size_t want = bytesOf(kBasket, 90, 64) + bytesOf(kDuck, 160, 140);
     for (int i = 0; i < 500 && r.textureBytes() < want; ++i) {

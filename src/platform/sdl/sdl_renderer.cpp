@@ -243,7 +243,9 @@ void SdlRenderer::queueMissing() {
             std::string key = imageKey(r.path, r.w, r.h);
             if (auto it = imageCache_.find(key); it != imageCache_.end() && (it->second.id < 0 || resident(it->second.id)))
                 continue;
-            if (queued.insert(key).second) jobs.push_back({key, r.path, r.w, r.h, false, r.later});
+            // A held picture is made ahead whatever its screen shows first: it is kept for good.
+            const bool later = list == &comingPictures_ && r.later;
+            if (queued.insert(key).second) jobs.push_back({key, r.path, r.w, r.h, false, later});
         }
     if (!rasteriser_) rasteriser_ = std::make_unique<SvgRasteriser>();
     rasteriser_->replace(std::move(jobs));
