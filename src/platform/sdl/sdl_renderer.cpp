@@ -149,7 +149,7 @@ TextureInfo SdlRenderer::loadImage(const std::string& path, int w, int h) {
         }
     }
     if (!waitForPictures_) {
-        work_.late.push_back(key);
+        noteKey(work_.late, key);
         if (!(partial_.surface && partial_.key == key)) {
             if (!rasteriser_) rasteriser_ = std::make_unique<SvgRasteriser>();
             rasteriser_->request({key, path, w, h});
@@ -167,7 +167,7 @@ TextureInfo SdlRenderer::loadImage(const std::string& path, int w, int h) {
         s = SvgRasteriser::rasterise(path, w, h);
         ++work_.rasterised;
         work_.rasteriseMs += msSince(start);
-        work_.missed.push_back(key);
+        noteKey(work_.missed, key);
     }
     TextureInfo info = upload(key, s, false);
     if (info.id < 0) noteFailure(path);
@@ -192,6 +192,13 @@ TextureInfo SdlRenderer::standIn(const std::string& path) const {
 }
 
 SdlRenderer::PictureWork SdlRenderer::takePictureWork() { return std::exchange(work_, {}); }
+
+// Only the benchmarks take the notes, so in the game they must stay small: a picture not
+// ready in a window is noted every frame until it is.
+void SdlRenderer::noteKey(std::vector<std::string>& notes, const std::string& key) {
+    constexpr size_t kMostNoted = 64;
+    if (notes.size() < kMostNoted) notes.push_back(key);
+}
 
 void SdlRenderer::prefetch(const std::vector<ImageRequest>& images) {
     for (Texture& t : textures_) t.wanted = false;

@@ -66,7 +66,7 @@ public:
         std::vector<std::string> missed;  // keys rasterised on the game thread
         std::vector<std::string> late;    // keys drawn before they were ready (a window: shown late)
     };
-    PictureWork takePictureWork();
+    PictureWork takePictureWork();  // what was noted since the last call (a bounded number of keys)
 
 private:
     struct Texture {
@@ -86,6 +86,7 @@ private:
     void evictOverBudget(size_t incoming = 0);
     size_t inFlightBytes() const;
     void leaveRoom();
+    static void noteKey(std::vector<std::string>& notes, const std::string& key);
     void release(TextureId id);
     static std::string imageKey(const std::string& path, int w, int h);
     TextureInfo standIn(const std::string& path) const;
