@@ -183,14 +183,13 @@ void SvgRasteriser::run() {
             if (stop_) return true;
             if (queue_.empty() || !done_.empty()) return false;
             const Job& next = queue_.front();
-            const size_t bytes = static_cast<size_t>(next.w) * static_cast<size_t>(next.h) * 4;
-            return next.now || room_ == kAlways || 2 * bytes <= room_ || (idle_ && !next.later);
+            return next.now || room_ == kAlways || 2 * next.bytes() <= room_ || (idle_ && !next.later);
         });
         if (stop_) return;
         Job job = std::move(queue_.front());
         queue_.pop_front();
         working_ = job.key;
-        workingBytes_ = static_cast<size_t>(job.w) * static_cast<size_t>(job.h) * 4;
+        workingBytes_ = job.bytes();
         lock.unlock();
         SDL_Surface* s = rasterise(job.path, job.w, job.h);
         lock.lock();

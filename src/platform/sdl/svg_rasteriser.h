@@ -31,6 +31,7 @@ public:
         int w, h;
         bool now = false;    // drawn already: begun whatever the room (see setRoom)
         bool later = false;  // shown later than the scene's start: begun only with room
+        size_t bytes() const { return static_cast<size_t>(w) * static_cast<size_t>(h) * 4; }  // as a surface
     };
     void replace(std::vector<Job> jobs);
     // Wanted now (`now` is set): first in line, unless it is in hand or finished already.
