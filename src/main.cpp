@@ -5,7 +5,9 @@
 
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
+#include <string>
 
 #include "app/background_audio.h"
 #include "app/command_line.h"
@@ -35,6 +37,16 @@ private:
     dy::Services& inner_;
     const double& seconds_;
 };
+
+// The folder of the web page's own pages in the source tree: a desktop browser opens the
+// full privacy policy there as a file. Elsewhere relative addresses open as they are.
+std::string homeAddress() {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::path web = fs::weakly_canonical(fs::path(DUCKYARD_DATA_DIR) / ".." / "web", ec);
+    if (ec || !fs::is_directory(web, ec)) return "";
+    return "file://" + web.string() + "/";
+}
 
 // Runs on the thread that opens the device, while the first frames are drawn.
 std::unique_ptr<dy::Audio> openSoundDevice() {
@@ -106,6 +118,7 @@ int run(dy::Options& opt) {
     SteppedClock stepped(services, steppedSeconds);
     Platform platform{&renderer, audio.get(), &input, opt.headless ? static_cast<Services*>(&stepped) : &services};
     if (opt.headless && !opt.seconds) opt.seconds = 60;  // a headless run always ends
+    opt.homeAddress = homeAddress();
     GameApp app(opt, platform);
     appPtr = &app;
     if (!app.begin()) {

@@ -1,12 +1,14 @@
 # The whole game twice, one seed, a lossy ad network: the bot, the ads and every step must
 # come out the same, so the traces and the dumps are identical byte for byte.
 #   cmake -DGAME=path/to/duckyard -DOUT=dir -P whole_game_determinism.cmake
+# A seed whose consent answers come while the boot screen waits: a slower one rightly
+# leaves the run without ads, and then there are no faults to repeat.
 set(ads "fill=0.5,load-fail=0.3,latency=0.4,slow=0.3,show-throw=0.2,init-fail=1,consent=required")
 file(REMOVE_RECURSE "${OUT}")
 file(MAKE_DIRECTORY "${OUT}")
 foreach(run a b)
     execute_process(
-        COMMAND "${GAME}" --headless --autoplay --seconds 130 --seed 11 --ads "${ads}" --trace
+        COMMAND "${GAME}" --headless --autoplay --seconds 130 --seed 18 --ads "${ads}" --trace
                 --log "${OUT}/${run}.log" --dump "${OUT}/${run}-60.json@60" --dump "${OUT}/${run}.json"
         RESULT_VARIABLE rc OUTPUT_QUIET ERROR_QUIET)
     if(NOT rc EQUAL 0)

@@ -1,5 +1,6 @@
 #include "ad_calls.h"
 
+#include <algorithm>
 #include <exception>
 
 #include "ads/consent_controller.h"
@@ -22,8 +23,7 @@ void AdCalls::awake() {
 
 void AdCalls::onDestroy() {
     if (appStateToken_ && sdk_.mobileAds) sdk_.mobileAds->removeAppStateHandler(appStateToken_);
-    if (screenToken_ && sdk_.mobileAds) sdk_.mobileAds->removeScreenHandler(screenToken_);
-    appStateToken_ = screenToken_ = 0;
+    appStateToken_ = 0;
     retire();
 }
 
@@ -41,6 +41,12 @@ void AdCalls::retire() {
 
 void AdCalls::start() {
     if (duplicate_) return;
+    if (adNetwork == AdNetworkChoice::none) {
+        // No network will ever answer, so the boot screen need not wait for one.
+        info("Ads are off: no ad network (adNetwork none).");
+        giveBootScreenGoAhead();
+        return;
+    }
     if (!AdSdks::installed || !AdSdks::installed->complete()) {
         error("No ad SDKs in this build; ads are off.");
         return;
@@ -59,29 +65,39 @@ void AdCalls::start() {
     sdk_.mobileAds->setAppPauseOnBackground(true);
     sdk_.mobileAds->setRaiseAdEventsOnGameThread(true);
     sdk_.mobileAds->setRequestConfiguration(requestConfiguration());
-    screenToken_ = sdk_.mobileAds->addScreenHandler(onGameThread<bool>([this](bool up) { onSdkScreen(up); }));
     if (appOpenOnForeground)
         appStateToken_ =
             sdk_.mobileAds->addAppStateHandler(onGameThread<AppState>([this](AppState s) { OnAppStateChanged(s); }));
 
-    if (ConsentController* c = consent(); c && c->CanRequestAds()) InitializeGoogleMobileAds();
     GatherConsent();
 }
 
 RequestConfiguration AdCalls::requestConfiguration() const {
     RequestConfiguration rc;
     rc.testDeviceIds = TestDeviceIds;
-    rc.tagForChildDirectedTreatment = tagForChildDirectedTreatment;
+    // Choices that refuse personalised ads leave limited ads only: those requests say so
+    // and are child-directed, whatever the scene data asks for.
+    bool limited = !personalised();
+    rc.tagForChildDirectedTreatment = limited ? ChildDirectedTag::yes : tagForChildDirectedTreatment;
     rc.tagForUnderAgeOfConsent = tagForUnderAgeOfConsent;
     rc.maxAdContentRating = maxAdContentRating;
-    rc.nonPersonalizedAds = nonPersonalizedAds;
+    rc.nonPersonalizedAds = nonPersonalizedAds || limited;
     return rc;
 }
 
-bool AdCalls::CanRequestAds() const {
+void AdCalls::applyRequestConfiguration() { sdk_.mobileAds->setRequestConfiguration(requestConfiguration()); }
+
+bool AdCalls::personalised() const {
+    ConsentController* c = consent();
+    return c && c->personalizedAdsAllowed();
+}
+
+bool AdCalls::consentAllowsAds() const {
     ConsentController* c = consent();
     return sdk_.complete() && c && c->CanRequestAds();
 }
+
+bool AdCalls::CanRequestAds() const { return consentAllowsAds() && !withdrawn_; }
 
 bool AdCalls::mayRequest(std::string_view what) const {
     if (CanRequestAds()) return true;
@@ -89,14 +105,21 @@ bool AdCalls::mayRequest(std::string_view what) const {
     return false;
 }
 
-void AdCalls::onSdkScreen(bool up) { sdkScreenUp_ = up; }
+bool AdCalls::networkUp(std::string_view what) const {
+    if (_isInitialized == true) return true;
+    info("The ad network has not started: " + std::string(what) + " skipped.");
+    return false;
+}
 
-bool AdCalls::startUpUnderWay() const {
-    if (gatheringConsent_ || sdkScreenUp_) return true;
-    if (_isInitialized == false) return true;  // the start has not answered yet
-    // One failed start has its retry pending; after a second failure the boot screen
-    // stops waiting.
-    return initializedCalled && failedStarts_ <= 1;
+void AdCalls::bootScreenMovedOn() { bootWindowOpen_ = false; }
+
+bool AdCalls::consentFormMayShow() const { return bootWindowOpen_ || rt().time() < parentFormUntil_; }
+
+bool AdCalls::consentOutstanding() const {
+    ConsentController* c = consent();
+    if (!c || c->CanRequestAds() || (gatheringConsent_ && bootWindowOpen_)) return false;
+    ConsentStatus s = c->consentStatus();
+    return s == ConsentStatus::unknown || s == ConsentStatus::required;
 }
 
 ConsentController* AdCalls::consent() const {
@@ -123,32 +146,47 @@ void AdCalls::GatherConsent() {
     }
     info("Google Mobile Ads gathering consent.");
     gatheringConsent_ = true;
-    c->GatherConsent(requestConfiguration(), [this](std::optional<std::string> err) {
+    auto mayShow = [this] { return consentFormMayShow(); };
+    c->GatherConsent(requestConfiguration(), mayShow, [this](ConsentController::Gathered g) {
         gatheringConsent_ = false;
         ConsentController* cc = consent();
-        if (err)
-            error("Failed to gather consent with error: " + *err);
+        if (g.error)
+            error("Failed to gather consent with error: " + *g.error);
         else
             info("Google Mobile Ads consent updated: " +
                  std::string(consentStatusName(cc ? cc->consentStatus() : ConsentStatus::unknown)));
-        if (cc && cc->CanRequestAds()) InitializeGoogleMobileAds();
+        bool inTime = bootWindowOpen_ || rt().time() < parentFormUntil_ || g.formAnswered;
+        parentFormUntil_ = -1;
+        // The menu follows a parent's answer as it would the network's start, which goes
+        // on behind it.
+        if (g.formAnswered) giveBootScreenGoAhead();
+        if (g.formHeldBack)
+            info("The consent form came after the boot screen had moved on: it waits for the privacy options.");
+        if (!consentAllowsAds()) return;
+        if (!inTime && !secondStarted_) {
+            // Ads that start in the middle of play would surprise the child; the next start
+            // has the answer at once.
+            info("Consent came after the boot screen had moved on: no ads in this run.");
+            return;
+        }
+        InitializeGoogleMobileAds();
     });
+    // Consent from an earlier run allows ads as soon as the update has been asked for.
+    if (consentAllowsAds()) InitializeGoogleMobileAds();
 }
 
 void AdCalls::InitializeGoogleMobileAds() {
     if (_isInitialized.has_value()) return;
     _isInitialized = false;
     info("Google Mobile Ads Initializing.");
+    applyRequestConfiguration();
     sdk_.mobileAds->initialize(onGameThread<std::optional<InitializationStatus>>(
         [this](std::optional<InitializationStatus> s) { onInitializationDone(std::move(s)); }));
     // A retry is for the primary network alone: the second one started with the first try.
     if (secondStarted_) return;
     secondStarted_ = true;
     // The second network learns the consent and the child signals before it starts.
-    ConsentController* c = consent();
-    ConsentStatus st = c ? c->consentStatus() : ConsentStatus::unknown;
-    VaskAdHandler::initializeSDK((st == ConsentStatus::obtained || st == ConsentStatus::notRequired) &&
-                                 !nonPersonalizedAds);
+    VaskAdHandler::initializeSDK(personalised() && !nonPersonalizedAds);
     sdk_.second->initialize(KelvoIdAndroid, TestAds, relay_);
 }
 
@@ -156,11 +194,14 @@ void AdCalls::onInitializationDone(std::optional<InitializationStatus> status) {
     if (!status) {
         error("Google Mobile Ads initialization failed.");
         _isInitialized.reset();
-        ++failedStarts_;
         if (initializedCalled) return;  // a retry is already pending
         initializedCalled = true;
+        // A network that keeps failing is asked less and less often.
+        double wait = retryDelay_;
+        retryDelay_ = std::min(retryDelay_ * 2, kLongestRetrySeconds);
+        info("Google Mobile Ads start retried in " + std::to_string(static_cast<int>(wait)) + " s.");
         routine(
-            5,
+            wait,
             [this] {
                 initializedCalled = false;
                 InitializeGoogleMobileAds();
@@ -169,15 +210,18 @@ void AdCalls::onInitializationDone(std::optional<InitializationStatus> status) {
         return;
     }
     info("Google Mobile Ads initialization complete.");
+    retryDelay_ = kFirstRetrySeconds;
     // The first loads wait for the next frame, as the boot screen takes its go-ahead now.
-    door_->post([this] {
-        RequestRewardedAd();
-        // Under the families policy only a return to the foreground can show one.
-        if (!familiesPolicy || appOpenOnForeground) RequestAppOpenAd();
-        after(7, "InitializeRemainingAds");
-    });
+    door_->post([this] { startRequests(); });
     giveBootScreenGoAhead();
     _isInitialized = true;
+}
+
+void AdCalls::startRequests() {
+    RequestRewardedAd();
+    // Under the families policy only a return to the foreground can show one.
+    if (!familiesPolicy || appOpenOnForeground) RequestAppOpenAd();
+    after(7, "InitializeRemainingAds");
 }
 
 void AdCalls::InitializeRemainingAds() {
@@ -205,6 +249,7 @@ void AdCalls::RequestInterstitial() {
                     error("interstitial ad1 failed to load an ad with error : " + (err ? err->message : "no ad"));
                     return;
                 }
+                if (withdrawn_) return ad->destroy();
                 info("Interstitial ad1 loaded with response : " + ad->responseInfo());
                 // Two loads can be under way at once; the one that answers last is kept.
                 if (interstitial1 && interstitial1 != ad) interstitial1->destroy();
@@ -217,7 +262,7 @@ void AdCalls::RequestInterstitial() {
 }
 
 void AdCalls::showInterstitial() {
-    if (!sdk_.complete() || !mayRequest("interstitial")) return;
+    if (!sdk_.complete() || !mayRequest("interstitial") || !networkUp("interstitial")) return;
     try {
         if (interstitial1 && interstitial1->canShow()) {
             try {
@@ -309,7 +354,7 @@ void AdCalls::hideBigBanner() {
 }
 
 void AdCalls::ShowBanner() {
-    if (!sdk_.complete() || !mayRequest("banners")) return;
+    if (!sdk_.complete() || !mayRequest("banners") || !networkUp("banners")) return;
     RequestBanner1();
     if (TwoBanners) RequestBanner2();
 }
@@ -349,6 +394,7 @@ void AdCalls::RequestRewardedAd() {
                     isRewardedAdLoaded = false;
                     return;
                 }
+                if (withdrawn_) return ad->destroy();
                 info("Rewarded ad loaded with response : " + ad->responseInfo());
                 if (rewardedAd && rewardedAd != ad) rewardedAd->destroy();
                 rewardedAd = ad;
@@ -361,7 +407,7 @@ void AdCalls::RequestRewardedAd() {
 }
 
 void AdCalls::ShowRewardedAd(std::function<void()> Success, std::function<void()> Fail) {
-    if (!sdk_.complete() || !mayRequest("rewarded ad")) {
+    if (!sdk_.complete() || !mayRequest("rewarded ad") || !networkUp("rewarded ad")) {
         if (Fail) Fail();
         return;
     }
@@ -417,6 +463,7 @@ void AdCalls::RequestAppOpenAd() {
                     error("app open ad failed to load an ad with error : " + (err ? err->message : "no ad"));
                     return;
                 }
+                if (withdrawn_) return ad->destroy();
                 info("App open ad loaded with response : " + ad->responseInfo());
                 if (appOpenAd && appOpenAd != ad) appOpenAd->destroy();
                 appOpenAd = ad;
@@ -433,7 +480,7 @@ void AdCalls::RequestAppOpenAd() {
 bool AdCalls::IsAppOpenAdAvailable() const { return appOpenAd && appOpenAd->canShow(); }
 
 void AdCalls::ShowAppOpenAd() {
-    if (!sdk_.complete() || !mayRequest("app open ad")) return;
+    if (!sdk_.complete() || !mayRequest("app open ad") || !networkUp("app open ad")) return;
     if (IsAppOpenAdAvailable()) {
         info("Showing app open ad.");
         try {
@@ -451,6 +498,13 @@ void AdCalls::ShowAppOpenAd() {
 void AdCalls::ShowLaunchAppOpenAd() {
     if (familiesPolicy) {
         info("No app open ad at launch under the families policy.");
+        return;
+    }
+    if (!sdk_.complete() || !mayRequest("app open ad")) return;
+    // A network still starting, or an ad still loading, is not waited for: the launch
+    // goes on without one.
+    if (!IsAppOpenAdAvailable()) {
+        info("No app open ad is ready at launch.");
         return;
     }
     ShowAppOpenAd();
@@ -478,7 +532,7 @@ void AdCalls::OpenAdInspector() {
 
 bool AdCalls::privacyOptionsRequired() const {
     ConsentSdk* c = sdk_.consent;
-    return c && c->privacyOptionsRequired();
+    return c && (c->privacyOptionsRequired() || consentOutstanding());
 }
 
 void AdCalls::OpenPrivacyOptions() {
@@ -487,12 +541,61 @@ void AdCalls::OpenPrivacyOptions() {
         error("Failed to show consent privacy form with error: no consent controller");
         return;
     }
-    c->ShowPrivacyOptionsForm([this](std::optional<std::string> e) {
-        if (e)
+    if (consentOutstanding()) {
+        offerConsentForm();
+        return;
+    }
+    bool wasAllowed = CanRequestAds(), wasPersonalised = personalised();
+    c->ShowPrivacyOptionsForm([this, wasAllowed, wasPersonalised](std::optional<std::string> e) {
+        if (e) {
             error("Failed to show consent privacy form with error: " + *e);
-        else
-            info("Privacy form opened successfully.");
+            return;
+        }
+        info("Privacy form opened successfully.");
+        onPrivacyChoice(wasAllowed, wasPersonalised);
     });
+}
+
+void AdCalls::offerConsentForm() {
+    // A parent is there, past the gate: the consent form the boot screen could not show
+    // may go up now, if it comes while they still wait.
+    info("Privacy options: the consent form is offered.");
+    parentFormUntil_ = rt().time() + kParentWaitSeconds;
+    if (!gatheringConsent_) GatherConsent();  // otherwise the answer on its way brings it
+}
+
+void AdCalls::onPrivacyChoice(bool wasAllowed, bool wasPersonalised) {
+    bool nowPersonalised = consentAllowsAds() && personalised();
+    if (wasAllowed && wasPersonalised && !nowPersonalised) return takeConsentBack();
+    applyRequestConfiguration();
+    if (!consentAllowsAds()) return;
+    if (withdrawn_ && nowPersonalised) {
+        withdrawn_ = false;
+        info("Consent given again: ads are asked for as at the start.");
+        setSecondNetworkConsent(personalised() && !nonPersonalizedAds);
+        if (_isInitialized == true) startRequests();
+        return;
+    }
+    // Consent given here for the first time starts the networks as the boot screen would.
+    if (!secondStarted_) InitializeGoogleMobileAds();
+}
+
+void AdCalls::takeConsentBack() {
+    withdrawn_ = true;
+    info("Consent taken back: every ad is removed and none is asked for in this run.");
+    RemoveBanner();
+    if (BigBannerView) {
+        BigBannerView->destroy();
+        BigBannerView.reset();
+    }
+    isBigBannerLoaded = false;
+    ++bigBannerGeneration_;  // a load still on its way finds its view gone
+    if (interstitial1) interstitial1->destroy(), interstitial1.reset();
+    if (rewardedAd) rewardedAd->destroy(), rewardedAd.reset();
+    isRewardedAdLoaded = false;
+    if (appOpenAd) appOpenAd->destroy(), appOpenAd.reset();
+    applyRequestConfiguration();
+    setSecondNetworkConsent(false);
 }
 
 // --- second network ---------------------------------------------------------------------------
@@ -505,9 +608,10 @@ void AdCalls::setSecondNetworkConsent(bool consent) {
     sdk_.second->setMetaData(m);
     SecondNetworkMetaData p;
     p.category = "privacy";
-    p.set("childDirected", tagForChildDirectedTreatment == ChildDirectedTag::yes);
+    bool limited = !personalised();
+    p.set("childDirected", limited || tagForChildDirectedTreatment == ChildDirectedTag::yes);
     p.set("underAgeOfConsent", tagForUnderAgeOfConsent);
-    p.set("nonPersonalized", nonPersonalizedAds);
+    p.set("nonPersonalized", limited || nonPersonalizedAds);
     sdk_.second->setMetaData(p);
 }
 

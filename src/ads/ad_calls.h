@@ -16,6 +16,9 @@ namespace dy {
 class ConsentController;
 
 enum class AdSizes { Banner = 0, SmartBanner = 1 };
+// Which ad network the game talks to: `sim` the SDKs the app installed (the simulated
+// network on desktop and in tests), `none` no ad SDK at all.
+enum class AdNetworkChoice { sim, none };
 
 // The one component through which the game talks to its ad networks. It lives on an
 // object of the boot screen and survives every scene load: it gathers consent, starts
@@ -51,6 +54,8 @@ public:
     bool familiesPolicy = false;
     // Shows a loaded app-open ad when the app comes back to the foreground.
     bool appOpenOnForeground = false;
+    // none: nothing is asked of any SDK, and the story plays as with every ad failing to load.
+    AdNetworkChoice adNetwork = AdNetworkChoice::sim;
 
     static inline std::vector<std::string> TestDeviceIds{"SIMULATOR", ""};
     // none: no start attempted, or the last one failed; false: under way; true: started.
@@ -78,8 +83,8 @@ public:
     void RemoveBanner() override;
     void setSecondNetworkConsent(bool consent) override;
     bool bigBannerReady() const override;
-    bool startUpUnderWay() const override;
     bool CanRequestAds() const override;
+    void bootScreenMovedOn() override;
 
     void ShowBanner();
     void ShowRewardedAd(std::function<void()> Success, std::function<void()> Fail);
@@ -123,7 +128,24 @@ private:
     void giveBootScreenGoAhead();
     // False (with one line naming what was skipped) unless the consent SDK allows ads.
     bool mayRequest(std::string_view what) const;
-    void onSdkScreen(bool up);
+    // False (with one line) until the primary network has started.
+    bool networkUp(std::string_view what) const;
+    // The consent SDK itself allows ads (what a parent took back in this run aside).
+    bool consentAllowsAds() const;
+    // The stored choices allow personalised ads; otherwise requests ask for limited,
+    // non-personalised, child-directed ads whatever the scene data says.
+    bool personalised() const;
+    // Consent was never settled in this run: the update did not answer, failed, or its
+    // form could not be shown; the privacy options then offer the consent form.
+    bool consentOutstanding() const;
+    // The consent form may go up: the boot screen still waits, or a parent asked for it
+    // through the privacy options a moment ago.
+    bool consentFormMayShow() const;
+    void offerConsentForm();
+    void onPrivacyChoice(bool wasAllowed, bool wasPersonalised);
+    void takeConsentBack();
+    void startRequests();
+    void applyRequestConfiguration();
     static constexpr const char* kBootScreen = "Loading";
     static constexpr const char* kGoAheadStep = "StartOpenAd";
     void retire();
@@ -141,11 +163,16 @@ private:
     std::shared_ptr<SecondNetworkRelay> relay_;
     bool duplicate_ = false;
     int appStateToken_ = 0;
-    int screenToken_ = 0;
     bool gatheringConsent_ = false;
-    bool sdkScreenUp_ = false;
     bool secondStarted_ = false;
-    int failedStarts_ = 0;
+    double retryDelay_ = kFirstRetrySeconds;
+    static constexpr double kFirstRetrySeconds = 5, kLongestRetrySeconds = 300;
+    // Until the boot screen has its go-ahead, the consent form may go up over it.
+    bool bootWindowOpen_ = true;
+    // Game time until which the consent form a parent asked for may still go up.
+    double parentFormUntil_ = -1;
+    static constexpr double kParentWaitSeconds = 20;
+    bool withdrawn_ = false;  // consent taken back through the privacy options
     int bigBannerGeneration_ = 0;
 };
 

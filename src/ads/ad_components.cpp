@@ -68,6 +68,8 @@ void registerAdComponents(ComponentRegistry& reg) {
         c.nonPersonalizedAds = f.flag("nonPersonalizedAds", c.nonPersonalizedAds);
         c.familiesPolicy = f.flag("familiesPolicy", c.familiesPolicy);
         c.appOpenOnForeground = f.flag("appOpenOnForeground", c.appOpenOnForeground);
+        c.adNetwork = choice<AdNetworkChoice>(f, "adNetwork", c.adNetwork,
+                                              {{"sim", AdNetworkChoice::sim}, {"none", AdNetworkChoice::none}});
         if (!f.has("_consentController")) f.fail("_consentController", "missing");
         f.object("_consentController", c._consentController);
     });

@@ -37,10 +37,11 @@ void ConsentController::showError(const std::string& text) {
     if (GameObject* p = rt().world.get(errorPopup)) p->setActive(true);
 }
 
-void ConsentController::GatherConsent(const RequestConfiguration& rc, Done done) {
+void ConsentController::GatherConsent(const RequestConfiguration& rc, std::function<bool()> formMayShow,
+                                      GatherDone done) {
     ConsentSdk* s = sdk();
     if (!s) {
-        done("no consent SDK in this build");
+        done({"no consent SDK in this build"});
         return;
     }
     ConsentRequestParameters p;
@@ -48,21 +49,22 @@ void ConsentController::GatherConsent(const RequestConfiguration& rc, Done done)
     p.debugGeography = DebugGeography::disabled;
     p.testDeviceIds = rc.testDeviceIds;
     auto d = door();
-    s->requestConsentInfoUpdate(p, d->wrap<std::optional<FormError>>([this, s, done, d](std::optional<FormError> e) {
-        if (e) {
-            showError(e->message);
-            done(e->message);
-            return;
-        }
-        if (s->canRequestAds()) {
-            done(std::nullopt);
-            return;
-        }
-        s->loadAndShowConsentFormIfRequired(
-            d->wrap<std::optional<FormError>>([this, done](std::optional<FormError> e2) {
-                if (e2) showError(e2->message);
-                done(message(e2));
+    auto fail = [this, done](const FormError& e) {
+        showError(e.message);
+        done({e.message});
+    };
+    s->requestConsentInfoUpdate(p, d->wrap<std::optional<FormError>>([=, this](std::optional<FormError> e) {
+        if (e) return fail(*e);
+        if (s->canRequestAds() || s->consentStatus() != ConsentStatus::required) return done({});
+        s->loadConsentForm(d->wrap<std::optional<FormError>>([=, this](std::optional<FormError> e2) {
+            if (e2) return fail(*e2);
+            if (!formMayShow()) return done({std::nullopt, false, true});
+            rt().log.info("The consent form is shown.");
+            s->showConsentForm(d->wrap<std::optional<FormError>>([=](std::optional<FormError> e3) {
+                if (e3) return fail(*e3);
+                done({std::nullopt, true, false});
             }));
+        }));
     }));
 }
 
@@ -74,6 +76,11 @@ bool ConsentController::CanRequestAds() const {
 ConsentStatus ConsentController::consentStatus() const {
     ConsentSdk* s = sdk();
     return s ? s->consentStatus() : ConsentStatus::unknown;
+}
+
+bool ConsentController::personalizedAdsAllowed() const {
+    ConsentSdk* s = sdk();
+    return s && s->personalizedAdsAllowed();
 }
 
 void ConsentController::ShowPrivacyOptionsForm(Done done) {

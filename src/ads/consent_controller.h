@@ -19,6 +19,14 @@ class ConsentController : public ScriptComponent {
     DY_COMPONENT(ConsentController)
 public:
     using Done = std::function<void(std::optional<std::string> error)>;
+    // How gathering consent ended: with an error, or with the consent information updated
+    // and, where consent was required, the form answered or held back.
+    struct Gathered {
+        std::optional<std::string> error;
+        bool formAnswered = false;
+        bool formHeldBack = false;  // it loaded when it could no longer be shown
+    };
+    using GatherDone = std::function<void(Gathered)>;
 
     ObjectHandle errorPopup;
     ObjectHandle errorText;  // an object with a TextMesh
@@ -27,12 +35,14 @@ public:
     void onDestroy() override;
     ~ConsentController() override;
 
-    // Updates the consent information; if ads may then be requested, calls back at once,
-    // otherwise loads and shows the consent form when one is required and calls back when
-    // it is done.
-    void GatherConsent(const RequestConfiguration& rc, Done done);
+    // Updates the consent information; if ads may then be requested, calls back at once.
+    // Otherwise, when consent is required, loads the form and shows it if `formMayShow`
+    // still says so once it has loaded (a form must never come up over play), and calls
+    // back when it is answered or held back.
+    void GatherConsent(const RequestConfiguration& rc, std::function<bool()> formMayShow, GatherDone done);
     bool CanRequestAds() const;
     ConsentStatus consentStatus() const;
+    bool personalizedAdsAllowed() const;
     void ShowPrivacyOptionsForm(Done done);
 
 private:

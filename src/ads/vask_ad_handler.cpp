@@ -31,9 +31,8 @@ bool VaskAdHandler::mrecReady() {
     return a && a->bigBannerReady();
 }
 
-bool VaskAdHandler::startUpUnderWay() {
-    auto* a = ads();
-    return a && a->startUpUnderWay();
+void VaskAdHandler::bootScreenMovedOn() {
+    if (auto* a = ads()) a->bootScreenMovedOn();
 }
 
 bool VaskAdHandler::privacyOptionsRequired() {

@@ -18,13 +18,13 @@ public:
     virtual void setSecondNetworkConsent(bool consent) = 0;
     // The big banner has loaded and may be shown now.
     virtual bool bigBannerReady() const = 0;
-    // Consent is being gathered, an SDK screen is up, or the networks' start (with its
-    // first retry) is still under way: the boot screen waits for the manager then.
-    virtual bool startUpUnderWay() const = 0;
     // The consent SDK allows ads to be requested.
     virtual bool CanRequestAds() const = 0;
     virtual bool privacyOptionsRequired() const = 0;
     virtual void OpenPrivacyOptions() = 0;
+    // The boot screen has its go-ahead (from the manager or from itself): from now on the
+    // consent form is never put over the game unless a parent asks for it.
+    virtual void bootScreenMovedOn() {}
     static inline AdManagerApi* instance = nullptr;
 };
 
@@ -46,7 +46,7 @@ public:
     static void initializeSDK(bool consent);
     // For the screens that place ads.
     static bool mrecReady();
-    static bool startUpUnderWay();
+    static void bootScreenMovedOn();
     // The privacy options, for the main menu's privacy panel.
     static bool privacyOptionsRequired();
     static void openPrivacyOptions();

@@ -45,7 +45,7 @@ const char* usageText() {
     return "usage: duckyard [--headless] [--scene N|NAME] [--seconds T] [--fps F] [--seed S] [--offline]\n"
            "                [--script FILE] [--autoplay] [--monkey] [--shot FILE@T]... [--dump FILE[@T]]...\n"
            "                [--log FILE] [--trace] [--data DIR] [--size WxH] [--ads NAME=VALUE,...]\n"
-           "                [--ends replay|home,...] [--laps N]\n";
+           "                [--ends replay|home,...] [--laps N] [--ad-network sim|none] [--settings FILE]\n";
 }
 
 const char* optionsHelp() {
@@ -80,6 +80,10 @@ const char* optionsHelp() {
            "  --ends replay|home,... the end buttons the story bot takes in turn at the story's end\n"
            "                         (replay,home)\n"
            "  --laps N               end the run when the story has reached its end buttons N times\n"
+           "  --ad-network sim|none  sim: the simulated ad network and its test ads; none: no ad SDK\n"
+           "                         at all, nothing is asked for (boot.json's adNetwork otherwise)\n"
+           "  --settings FILE        lay a store's configuration over boot.json's ad manager, e.g.\n"
+           "                         data/store-families.json (the families policy, real unit ids)\n"
            "  --help, -h             this text\n"
            "A window that cannot be opened, or a --data folder without the scenes, ends the game at\n"
            "once with a message; a shot or dump that cannot be written is an error line and a\n"
@@ -103,7 +107,7 @@ std::optional<std::string> parseCommandLine(const std::vector<std::string>& args
         else if (a == "--help" || a == "-h") o.help = true;
         else if (a == "--scene" || a == "--seconds" || a == "--fps" || a == "--seed" || a == "--script" ||
                  a == "--shot" || a == "--dump" || a == "--log" || a == "--data" || a == "--size" || a == "--ads" ||
-                 a == "--ends" || a == "--laps") {
+                 a == "--ends" || a == "--laps" || a == "--ad-network" || a == "--settings") {
             if (!value(v)) return a + " needs a value";
             if (a == "--scene") {
                 if (v.empty()) return "--scene needs a number or a name";
@@ -143,6 +147,12 @@ std::optional<std::string> parseCommandLine(const std::vector<std::string>& args
                 long long n;
                 if (!toInt(v, n) || n < 1 || n > 100000) return "--laps: expected a whole number from 1, got " + v;
                 o.laps = static_cast<int>(n);
+            } else if (a == "--ad-network") {
+                if (v != "sim" && v != "none") return "--ad-network: expected sim or none, got \"" + v + "\"";
+                o.adNetwork = v;
+            } else if (a == "--settings") {
+                if (v.empty()) return "--settings needs a file";
+                o.settingsFile = v;
             } else if (a == "--script") o.script = v;
             else if (a == "--log") o.logFile = v;
             else if (a == "--data") o.dataDir = v;

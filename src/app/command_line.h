@@ -30,6 +30,14 @@ struct Options {
     std::string dataDir;
     int width = 1280, height = 720;
     SimConfig ads;  // how the simulated ad network behaves
+    std::string adNetwork;     // "sim" or "none"; empty: as the settings file or boot.json says
+    std::string settingsFile;  // fields laid over boot.json's ad manager (a store's configuration)
+    // Not from the command line: the embedding's own word, above boot.json's but below the
+    // two above (the published web page shows no test ads unless asked: "none").
+    std::string adNetworkDefault;
+    // Where relative addresses of the data (the full privacy policy) are opened from: the
+    // game's page, or a file in the folder that holds it; empty: they are opened as they are.
+    std::string homeAddress;
     std::vector<std::string> endings{"replay", "home"};  // the bot's picks at the story's end
     int laps = 0;  // end the run after this many stories played to their end buttons; 0: no limit
     bool help = false;

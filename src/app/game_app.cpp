@@ -6,11 +6,13 @@
 #include <optional>
 #include <fstream>
 #include <iostream>
+#include <stdexcept>
 #include <unistd.h>
 
 #include "app/all_components.h"
 #include "app/dump.h"
 #include "app/heap.h"
+#include "app/home_addresses.h"
 #include "app/install_paths.h"
 #include "runtime/sprite.h"
 
@@ -46,14 +48,17 @@ double wallSeconds() {
 GameApp::GameApp(const Options& o, Platform p) : opt_(o) {
     keepLargeBlocksApart();
     registerGameComponents(registry_);
+    if (p.services && !o.homeAddress.empty()) {
+        home_ = std::make_unique<HomeAddresses>(*p.services, o.homeAddress);
+        p.services = home_.get();
+    }
     rt_ = std::make_unique<Runtime>(p, o.dataDir.empty() ? defaultDataDir() : o.dataDir, registry_, scenes_, o.seed);
     rt_->log.trace = o.trace;
     bot_.endings = o.endings;
     if (o.seedGiven) bot_.vary(o.seed);
     if (o.monkey) monkey_.emplace(o.seed ^ 0x5bd1e995u);
     wallStart_ = wallSeconds();
-    ads_ = std::make_unique<SimAdNetwork>(*rt_, o.ads, o.seed);
-    AdSdks::installed = &ads_->sdks();
+    chooseAds();
     if (!o.logFile.empty()) {
         logFile_.open(o.logFile);
         if (!logFile_) error_ = "cannot write the log " + o.logFile;
@@ -65,6 +70,16 @@ GameApp::GameApp(const Options& o, Platform p) : opt_(o) {
         if (logFile_) logFile_ << Log::format(l) << std::endl;
         if (l.level == LogLevel::error) std::cerr << Log::format(l) << '\n';
     });
+    if (!adSettings_.file.empty()) {
+        std::string names;
+        for (auto it = adSettings_.fields.begin(); it != adSettings_.fields.end(); ++it)
+            names += (names.empty() ? "" : ", ") + it.key();
+        rt_->log.info("ad settings from " + adSettings_.file + ": " + names);
+        // A store build with these left in would ask for ads that do not exist.
+        if (!adSettings_.placeholders.empty())
+            rt_->log.info(adSettings_.file + ": still placeholders, to be filled in before publishing: " +
+                          adSettings_.placeholders);
+    }
     shotDone_.assign(o.shots.size(), false);
     dumpDone_.assign(o.dumps.size(), false);
     if (!o.script.empty())
@@ -74,10 +89,34 @@ GameApp::GameApp(const Options& o, Platform p) : opt_(o) {
 GameApp::~GameApp() {
     // The SDKs stop calling first; the ad manager, which goes with the runtime, may still
     // hold banners and ads of theirs, so the network itself goes last.
-    if (AdSdks::installed == &ads_->sdks()) AdSdks::installed = nullptr;
-    ads_->core().detach();
+    if (ads_) {
+        if (AdSdks::installed == &ads_->sdks()) AdSdks::installed = nullptr;
+        ads_->core().detach();
+    }
     rt_.reset();
     ads_.reset();
+}
+
+// The network is decided before anything loads, so that with none no SDK is ever made:
+// the command line, then the settings file, then boot.json.
+void GameApp::chooseAds() {
+    if (!opt_.settingsFile.empty())
+        if (auto err = loadAdSettings(opt_.settingsFile, registry_, adSettings_)) error_ = *err;
+    std::optional<SceneEntry> boot = scenes_.byNumber(kBootScreen);
+    adNetwork_ = chooseAdNetwork(opt_.adNetwork, adSettings_, opt_.adNetworkDefault,
+                                 boot && !boot->file.empty() ? bootAdNetwork(rt_->dataPath(boot->file)) : std::nullopt);
+    json over = adSettings_.fields;
+    // A value of boot.json's own that is neither is left for its load to report.
+    if (adNetwork_ == "sim" || adNetwork_ == "none") over["adNetwork"] = adNetwork_;
+    layOverAdCalls(registry_, over);
+    if (adNetwork_ == "none") return;
+    ads_ = std::make_unique<SimAdNetwork>(*rt_, opt_.ads, opt_.seed);
+    AdSdks::installed = &ads_->sdks();
+}
+
+SimAdNetwork& GameApp::ads() {
+    if (!ads_) throw std::logic_error("this run has no ad network (adNetwork " + adNetwork_ + ")");
+    return *ads_;
 }
 
 namespace {

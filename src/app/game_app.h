@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "app/ad_settings.h"
 #include "app/command_line.h"
 #include "app/input_script.h"
 #include "ads/sim/sim_ad_network.h"
@@ -30,7 +31,12 @@ public:
     double elapsed() const { return elapsed_; }
     int lapsDone() const { return lapsDone_; }  // stories played to their end buttons
     Runtime& runtime() { return *rt_; }
-    SimAdNetwork& ads() { return *ads_; }
+    // The simulated ad network, or null when the run has none (`--ad-network none`, or
+    // adNetwork none in the data): then no SDK exists at all.
+    SimAdNetwork* simulatedAds() { return ads_.get(); }
+    // The same for callers that need it there; throws std::logic_error when there is none.
+    SimAdNetwork& ads();
+    const std::string& adNetwork() const { return adNetwork_; }  // "sim" or "none"
     // Why the game cannot start or go on; empty while all is well.
     const std::string& error() const { return error_; }
     bool writeFailed() const { return writeFailed_; }  // a shot or dump could not be written
@@ -46,14 +52,18 @@ private:
     bool writeDump(const std::string& file);
     void takeShot(const std::string& file);
     bool checkData();
+    void chooseAds();
     Options opt_;
     ComponentRegistry registry_;
     SceneList scenes_;
+    std::unique_ptr<Services> home_;  // the platform's services, relative addresses resolved
     std::unique_ptr<Runtime> rt_;
     // The simulated ad network stands in for the SDKs. It is made after the runtime, whose
     // game thread its callbacks are handed to, and goes after it: the ad manager, which goes
     // with the runtime, may still hold its ads (see ~GameApp).
     std::unique_ptr<SimAdNetwork> ads_;
+    std::string adNetwork_ = "sim";
+    AdSettings adSettings_;
     std::ofstream logFile_;
     InputScript script_;
     StoryBot bot_;

@@ -6,7 +6,6 @@
 namespace dy {
 
 void Loading::start() {
-    startedAt_ = rt().time();
     startFrame_ = rt().frameIndex();
     after(fallbackSeconds, "FallbackGoAhead");
 }
@@ -26,19 +25,15 @@ void Loading::update() {
 void Loading::StartOpenAd() {
     if (goAhead_) return;
     goAhead_ = true;
+    VaskAdHandler::bootScreenMovedOn();
     after(10, "ChangeScene");
     after(8, "ShowOpenAd");
 }
 
 void Loading::FallbackGoAhead() {
     if (goAhead_) return;
-    // A parent answering the consent form, or the network's start with its one retry,
-    // is waited for, but never past the limit: an SDK that never answers cannot hold
-    // the game.
-    if (VaskAdHandler::startUpUnderWay() && rt().time() - startedAt_ < fallbackLimitSeconds) {
-        after(0.25, "FallbackGoAhead");
-        return;
-    }
+    // A slow or failing network start goes on behind the menu; a consent form on screen
+    // holds game time, so a parent answering it is never hurried by this.
     log("boot: no go-ahead from the ad manager, going ahead without it");
     StartOpenAd();
 }

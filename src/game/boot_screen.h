@@ -5,20 +5,19 @@ namespace dy {
 
 // Scene 0. Waits for the ad manager's go-ahead, then asks for the app-open ad after 8 s
 // and opens the main menu after 10 s. The first go-ahead counts; a later one (the ad
-// manager answering after the boot screen gave itself one) changes nothing.
+// manager answering after the boot screen gave itself one) changes nothing. Once it has
+// one, the ad manager no longer puts the consent form over the game.
 class Loading : public Controller {
     DY_COMPONENT(Loading)
 public:
     DY_STEPS(Loading, {"StartOpenAd", &Loading::StartOpenAd}, {"ShowOpenAd", &Loading::ShowOpenAd},
              {"ChangeScene", &Loading::ChangeScene}, {"FallbackGoAhead", &Loading::FallbackGoAhead})
 
-    // Without a go-ahead in this time (no consent to ads, the ad network failing to start
-    // again and again, callbacks that are very slow) the boot screen gives itself one, so
-    // it can never wait for ever. Game time: a consent form on screen holds it too.
-    float fallbackSeconds = 6;
-    // While the ad manager is still gathering consent or starting the network, the
-    // fallback waits for it, up to this much game time after the boot screen started.
-    float fallbackLimitSeconds = 20;
+    // Without a go-ahead in this time (no consent to ads, the ad network slow or failing
+    // to start) the boot screen gives itself one, so the menu is never more than this and
+    // 10 s away: within 16 s of the start, a frame or two to spare. Game time: a consent
+    // form on screen holds it too.
+    float fallbackSeconds = 5.5f;
 
     void start() override;
     void update() override;
@@ -32,7 +31,6 @@ public:
 private:
     bool goAhead_ = false;
     bool picturesAsked_ = false;
-    double startedAt_ = 0;
     uint64_t startFrame_ = 0;
 };
 

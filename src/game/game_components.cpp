@@ -12,7 +12,6 @@ namespace dy {
 void registerGameScreens(ComponentRegistry& reg) {
     reg.add<Loading>([](Loading& c, Fields& f) {
         c.fallbackSeconds = f.number("fallbackSeconds", c.fallbackSeconds);
-        c.fallbackLimitSeconds = f.number("fallbackLimitSeconds", c.fallbackLimitSeconds);
         // The app's one switch for the grown-ups' check; the boot screen is where it starts.
         ParentalGate::enabled = f.flag("parentalGate", ParentalGate::enabled);
     });
@@ -28,6 +27,8 @@ void registerGameScreens(ComponentRegistry& reg) {
         f.object("CloseBtns", c.CloseBtns);
         f.object("PrivacyOptionsBtn", c.PrivacyOptionsBtn);
         c.storeAddress = f.text("storeAddress", c.storeAddress);
+        c.privacyPolicyAddress = f.text("privacyPolicyAddress", c.privacyPolicyAddress);
+        if (c.privacyPolicyAddress.empty()) f.fail("privacyPolicyAddress", "must not be empty");
     });
 }
 

@@ -104,17 +104,27 @@ void mainmenu::CloseBtn() {
     check = true;
 }
 
-void mainmenu::PrivacyOptions() {
+void mainmenu::behindGate(std::function<void()> pass) {
     // The panel is drawn above the world, so it makes way for the gate and comes back
     // when the gate closes, whichever way.
     showPolicy(false);
     ParentalGate::open(
         rt(),
-        [this] {
+        [this, pass] {
             showPolicy(true);
-            VaskAdHandler::openPrivacyOptions();
+            pass();
         },
         [this] { showPolicy(true); });
+}
+
+void mainmenu::PrivacyOptions() {
+    behindGate([] { VaskAdHandler::openPrivacyOptions(); });
+}
+
+void mainmenu::FullPrivacyPolicy() {
+    behindGate([this] {
+        if (Services* s = rt().platform.services) s->openUrl(privacyPolicyAddress);
+    });
 }
 
 void mainmenu::no() {

@@ -13,7 +13,8 @@ public:
              {"step3", &mainmenu::step3}, {"step4", &mainmenu::step4}, {"exit1", &mainmenu::exit1},
              {"play", &mainmenu::play}, {"rate", &mainmenu::rate}, {"PrivacyPolicy", &mainmenu::PrivacyPolicy},
              {"CloseBtn", &mainmenu::CloseBtn}, {"no", &mainmenu::no}, {"yes", &mainmenu::yes},
-             {"cd1", &mainmenu::cd1}, {"PrivacyOptions", &mainmenu::PrivacyOptions})
+             {"cd1", &mainmenu::cd1}, {"PrivacyOptions", &mainmenu::PrivacyOptions},
+             {"FullPrivacyPolicy", &mainmenu::FullPrivacyPolicy})
 
     ObjectHandle Policy;
     ObjectHandle CloseBtns;
@@ -22,6 +23,9 @@ public:
     ObjectHandle PrivacyOptionsBtn;
     bool check = false;
     std::string storeAddress{kStoreAddress};
+    // The full privacy policy, opened from the privacy panel behind the parental gate. A
+    // relative address is the page beside the game's own (the web build ships privacy.html).
+    std::string privacyPolicyAddress = "privacy.html";
 
     void start() override;
     void update() override;
@@ -41,12 +45,14 @@ public:
     void yes();
     void cd1();
     void PrivacyOptions();
+    void FullPrivacyPolicy();
 
 private:
     void swellAndSpin(std::string_view button);
     void setMenuButtons(bool on);
     void setActive(ObjectHandle h, bool on);
     void showPolicy(bool on);
+    void behindGate(std::function<void()> pass);
 };
 
 }  // namespace dy

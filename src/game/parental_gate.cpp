@@ -1,44 +1,10 @@
 #include "parental_gate.h"
 
-#include <algorithm>
-#include <array>
-
+#include "parental_gate_run.h"
 #include "runtime/runtime.h"
 #include "runtime/sprite.h"
 
 namespace dy {
-
-namespace {
-
-constexpr std::array<const char*, 10> kWords = {"ZERO", "ONE", "TWO",   "THREE", "FOUR",
-                                               "FIVE", "SIX", "SEVEN", "EIGHT", "NINE"};
-// Above everything a scene draws, so its backdrop takes every tap of the world.
-constexpr int kOrder = 900;
-constexpr float kKeySize = 1.3f;
-
-GameObject& sprite(Runtime& rt, GameObject* parent, std::string name, const char* image, Vec2 size, Vec3 at,
-                   int order) {
-    GameObject* o = rt.world.create(std::move(name), parent);
-    o->localPosition = at;
-    auto* s = o->add<Sprite>();
-    s->image = image;
-    s->size = size;
-    s->order = order;
-    return *o;
-}
-
-void text(Runtime& rt, GameObject* parent, std::string name, std::string words, Vec3 at, float height, int order) {
-    GameObject* o = rt.world.create(std::move(name), parent);
-    o->localPosition = at;
-    auto* t = o->add<TextMesh>();
-    t->text = std::move(words);
-    t->height = height;
-    t->order = order;
-}
-
-void collider(GameObject& o, Vec2 size) { o.add<BoxCollider>()->size = {size.x, size.y, 1}; }
-
-}  // namespace
 
 ParentalGate* ParentalGate::current(Runtime& rt) { return rt.world.findComponent<ParentalGate>(); }
 
@@ -57,101 +23,124 @@ void ParentalGate::open(Runtime& rt, std::function<void()> pass, std::function<v
     g->back_ = std::move(back);
 }
 
-void ParentalGate::start() { build(); }
+ParentalGateRun& ParentalGate::run() const { return ParentalGateRun::of(rt()); }
 
-void ParentalGate::build() {
-    Runtime& r = rt();
-    GameObject* root = &gameObject();
-    // The answer and where it sits change every time, so nothing can be learnt by heart.
-    answer_ = r.randomInt(0, kKeys);
-    int digits[9] = {1, 2, 3, 4, 5, 6, 7, 8, 9};
-    for (int i = 8; i > 0; --i) std::swap(digits[i], digits[r.randomInt(0, i + 1)]);
-    for (int k = 0; k < kKeys; ++k) digits_[k] = digits[k];
+const ParentalGateRules& ParentalGate::rules() const { return run().rules; }
 
-    GameObject& backdrop = sprite(r, root, "GateBackdrop", "sprites/gate/backdrop.svg", {9.8f, 5.6f}, {0, 0, 0}, kOrder);
-    backdrop.get<Sprite>()->detail = 1.f / 16;  // one colour over the view: a few pixels draw it as well
-    collider(backdrop, {9.8f, 5.6f});
-    sprite(r, root, "GateBoard", "sprites/gate/board.svg", {7.2f, 4.6f}, {0, -0.1f, 0}, kOrder + 1);
-    text(r, root, "GateTitle", "For grown-ups", {0.3f, 1.55f, 0}, 0.42f, kOrder + 3);
-    text(r, root, "GateText",
-         std::string("Press and hold the number ") + kWords[digits_[answer_]] + "\nfor 3 seconds to go on.",
-         {0, 0.75f, 0}, 0.28f, kOrder + 3);
-    for (int k = 0; k < kKeys; ++k) {
-        float x = (k - (kKeys - 1) / 2.f) * 1.55f;
-        GameObject& key = sprite(r, root, keyName(k), "sprites/gate/key.svg", {kKeySize, kKeySize}, {x, -0.75f, 0},
-                                 kOrder + 2);
-        collider(key, {kKeySize, kKeySize});
-        auto* gk = key.add<GateKey>();
-        gk->key = k;
-        gk->gate = root->handle();
-        GameObject& fill = sprite(r, &key, "fill", "sprites/gate/key_fill.svg", {kKeySize * 0.9f, kKeySize * 0.9f},
-                                  {0, 0, 0}, kOrder + 3);
-        fill.localScale = {0, 0, 1};
-        fills_[k] = fill.handle();
-        text(r, &key, "digit", std::to_string(digits_[k]), {0, -0.05f, 0}, 0.7f, kOrder + 4);
+std::vector<std::string> ParentalGate::answerTiles() const {
+    std::vector<std::string> names;
+    for (int d : rules().question()) names.push_back(tileName(rules().tileOf(d)));
+    return names;
+}
+
+void ParentalGate::start() {
+    ParentalGateRules& rules = run().rules;
+    rules.newQuestion();  // a question left half answered is not taken up again
+    view_.build(rt(), gameObject());
+    for (auto [object, area] : view_.touchAreas()) {
+        if (GameObject* o = rt().world.get(object)) {
+            auto* t = o->add<GateTouch>();
+            t->area = area;
+            t->gate = gameObject().handle();
+        }
     }
-    GameObject& back = sprite(r, root, "GateBack", "sprites/gate/back.svg", {1.0f, 1.0f}, {-3.0f, 1.55f, 0}, kOrder + 3);
-    collider(back, {1.0f, 1.0f});
-    auto* bk = back.add<GateKey>();
-    bk->key = -1;
-    bk->gate = root->handle();
+    heldBefore_ = rt().pointerHeld();
+    view_.show(rules, rt().realTime());
 }
 
-void ParentalGate::pressed(int key) {
-    if (done_) return;
-    held_ = key;
-    heldFor_ = 0;
+void ParentalGate::touched(int area, bool down) {
+    if (!done_) touches_.push_back({area, down});
 }
 
-void ParentalGate::released(int key) {
-    if (key != held_) return;
-    // Letting go before the time is up starts the count again.
-    held_ = -1;
-    heldFor_ = 0;
+void GateTouch::forward(bool down) {
+    GameObject* g = rt().world.get(gate);
+    if (auto* pg = g ? g->get<ParentalGate>() : nullptr) pg->touched(area, down);
 }
 
-void ParentalGate::backPressed() {
-    if (done_) return;
-    done_ = true;
-    close();
-    if (back_) back_();
+void ParentalGate::pressFinger(int area, double now) {
+    int finger = nextFinger_++;
+    fingers_.push_back(finger);
+    run().rules.press(finger, area >= 0 ? area : ParentalGateRules::kNowhere, now);
+}
+
+void ParentalGate::liftFingers(double now) {
+    for (int f : fingers_) run().rules.lift(f, now);
+    fingers_.clear();
+}
+
+// The runtime follows one finger: a second one pressing lets go of the first and takes
+// over, and a press lifted and made again within one frame looks just the same. So a
+// press that begins while a finger was down when the frame began is taken for a second
+// finger, and counts for nothing; the runtime's lift lifts them all.
+void ParentalGate::readTouches(double now) {
+    bool held = heldBefore_;
+    bool back = false;
+    for (size_t i = 0; i < touches_.size(); ++i) {
+        const Touch& t = touches_[i];
+        if (t.down) {
+            if (held && fingers_.empty()) pressFinger(ParentalGateRules::kNowhere, now);  // the one still down
+            pressFinger(t.area, now);
+            pointerArea_ = t.area;
+            pointerOurs_ = true;
+            held = true;
+            continue;
+        }
+        liftFingers(now);
+        // The back button answers a tap: down and up on it, nothing else in between.
+        bool lastOfFrame = i + 1 == touches_.size();
+        back = back || (t.area == ParentalGateView::kBack && pointerOurs_ && pointerArea_ == ParentalGateView::kBack &&
+                        lastOfFrame && view_.over(ParentalGateView::kBack, rt().pointerWorld()));
+        pointerOurs_ = false;
+    }
+    touches_.clear();
+    if (back) {
+        finish(false);
+        return;
+    }
+    if (!rt().pointerHeld()) {
+        liftFingers(now);  // let go of somewhere the gate was not told of
+        pointerOurs_ = false;
+    } else if (pointerOurs_ && pointerArea_ >= 0 && !fingers_.empty() && !view_.over(pointerArea_, rt().pointerWorld())) {
+        run().rules.slide(fingers_.back(), ParentalGateRules::kNowhere, now);
+    }
 }
 
 void ParentalGate::update() {
     if (done_) return;
-    bool holding = held_ >= 0 && rt().pointerHeld();
-    if (!holding) held_ = -1;
-    // The ring fills on the right key only: a grown-up sees the hold working, a wrong key
-    // held gets nowhere and starts nothing.
-    heldFor_ = holding && held_ == answer_ ? heldFor_ + static_cast<float>(rt().deltaTime()) : 0;
-    for (int k = 0; k < kKeys; ++k)
-        if (GameObject* fill = rt().world.get(fills_[k])) {
-            float s = k == answer_ ? std::min(1.f, heldFor_ / holdSeconds) : 0.f;
-            fill->localScale = {s, s, 1};
-        }
-    if (heldFor_ < holdSeconds) return;
+    double now = rt().realTime();
+    // The Back key does what the back button does.
+    if (rt().backReleased()) {
+        finish(false);
+        return;
+    }
+    ParentalGateRules& rules = run().rules;
+    int lockOuts = rules.lockOuts();
+    readTouches(now);
+    if (done_) return;
+    rules.advance(now);
+    if (rules.lockOuts() > lockOuts)
+        log("parental gate locked for " + std::to_string(static_cast<int>(rules.lockLength())) + " s");
+    if (rules.passed()) {
+        log("parental gate passed");
+        finish(true);
+        return;
+    }
+    view_.show(rules, now);
+    heldBefore_ = rt().pointerHeld();
+}
+
+void ParentalGate::finish(bool passed) {
     done_ = true;
-    log("parental gate passed");
-    close();
-    if (pass_) pass_();
+    liftFingers(rt().realTime());
+    // What the gate guarded goes on after every update of this frame: a Back release that
+    // closed the gate must not also reach the scene behind it (the menu's quit dialog).
+    std::function<void()> then = passed ? pass_ : back_;
+    if (then) rt().scheduler.routine(handleOf(run()), 0, std::move(then));
+    rt().world.destroy(gameObject());
 }
 
-void ParentalGate::close() { rt().world.destroy(gameObject()); }
-
-void GateKey::onPointerDown() {
-    GameObject* g = rt().world.get(gate);
-    auto* pg = g ? g->get<ParentalGate>() : nullptr;
-    if (pg && key >= 0) pg->pressed(key);
-}
-
-void GateKey::onPointerUp() {
-    GameObject* g = rt().world.get(gate);
-    auto* pg = g ? g->get<ParentalGate>() : nullptr;
-    if (!pg) return;
-    if (key >= 0)
-        pg->released(key);
-    else
-        pg->backPressed();
+void ParentalGate::onDestroy() {
+    if (!done_) liftFingers(rt().realTime());  // gone with its scene: no finger stays down in the rules
 }
 
 }  // namespace dy

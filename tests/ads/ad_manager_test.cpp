@@ -3,6 +3,9 @@
 // fallback, and the exact diagnostic lines.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <utility>
+
 #include "ad_rig.h"
 #include "ads/vask_ad_handler.h"
 #include "fake_ad_sdks.h"
@@ -160,6 +163,7 @@ struct ConsentCase {
     bool networksStart;
     Lines lines;
     std::string popup;
+    std::optional<std::string> formLoadError = std::nullopt;
 };
 void PrintTo(const ConsentCase& c, std::ostream* os) { *os << c.name; }
 
@@ -174,8 +178,17 @@ TEST_P(Consent, OnlyPermissionToRequestAdsStartsTheNetworks) {
     consent.pendingUpdate(c.updateError ? std::optional<FormError>(FormError{1, *c.updateError}) : std::nullopt);
     rig.frame();
     bool formNeeded = !c.updateError && !c.allowedAfterUpdate;
-    EXPECT_EQ(consent.formRequests, formNeeded ? 1 : 0);
+    EXPECT_EQ(consent.formLoads, formNeeded ? 1 : 0);
+    bool formShown = false;
     if (formNeeded) {
+        EXPECT_EQ(consent.formRequests, 0);  // not on screen before it has loaded
+        consent.pendingFormLoad(c.formLoadError ? std::optional<FormError>(FormError{3, *c.formLoadError})
+                                                : std::nullopt);
+        rig.frame();
+        formShown = !c.formLoadError;
+        EXPECT_EQ(consent.formRequests, formShown ? 1 : 0);
+    }
+    if (formShown) {
         consent.allowed = c.allowedAfterForm;
         consent.status = ConsentStatus::obtained;
         consent.pendingForm(c.formError ? std::optional<FormError>(FormError{2, *c.formError}) : std::nullopt);
@@ -184,7 +197,9 @@ TEST_P(Consent, OnlyPermissionToRequestAdsStartsTheNetworks) {
     EXPECT_EQ(mobile.inits.size(), c.networksStart ? 1u : 0u);
     EXPECT_EQ(second.inits.size(), c.networksStart ? 1u : 0u);
     EXPECT_EQ(rig.texts(), c.lines);
-    EXPECT_FALSE(rig.goAhead());  // that comes from the primary network's start
+    // The menu follows a form's answer at once; otherwise the go-ahead waits for the
+    // primary network's start.
+    EXPECT_EQ(rig.goAhead(), formShown && !c.formError);
     EXPECT_EQ(rig.popup->activeSelf(), !c.popup.empty());
     EXPECT_EQ(rig.popupText(), c.popup);
     if (!c.popup.empty()) {
@@ -218,24 +233,47 @@ INSTANTIATE_TEST_SUITE_P(
                     std::nullopt,
                     true,
                     true,
-                    {"Google Mobile Ads gathering consent.", "Google Mobile Ads consent updated: Obtained",
+                    {"Google Mobile Ads gathering consent.", "The consent form is shown.",
+                     "Google Mobile Ads consent updated: Obtained",
                      "Google Mobile Ads Initializing."},
                     ""},
+        // As with the real SDK, a refusal completes the form too: limited ads may be requested.
         ConsentCase{"form_refused",
                     std::nullopt,
                     false,
                     std::nullopt,
-                    false,
-                    false,
-                    {"Google Mobile Ads gathering consent.", "Google Mobile Ads consent updated: Obtained"},
+                    true,
+                    true,
+                    {"Google Mobile Ads gathering consent.", "The consent form is shown.",
+                     "Google Mobile Ads consent updated: Obtained",
+                     "Google Mobile Ads Initializing."},
                     ""},
+        ConsentCase{"form_not_completed",
+                    std::nullopt,
+                    false,
+                    std::nullopt,
+                    false,
+                    false,
+                    {"Google Mobile Ads gathering consent.", "The consent form is shown.",
+                     "Google Mobile Ads consent updated: Obtained"},
+                    ""},
+        ConsentCase{"form_fails_to_load",
+                    std::nullopt,
+                    false,
+                    std::nullopt,
+                    false,
+                    false,
+                    {"Google Mobile Ads gathering consent.", "Failed to gather consent with error: no form"},
+                    "no form",
+                    "no form"},
         ConsentCase{"form_fails",
                     std::nullopt,
                     false,
                     "form broke",
                     false,
                     false,
-                    {"Google Mobile Ads gathering consent.", "Failed to gather consent with error: form broke"},
+                    {"Google Mobile Ads gathering consent.", "The consent form is shown.",
+                     "Failed to gather consent with error: form broke"},
                     "form broke"}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -264,7 +302,7 @@ TEST_F(AdManager, ConsentFromAnEarlierRunStartsAtOnceAndTheConsentPathThenDoesNo
     rig.frame();
     EXPECT_EQ(mobile.inits.size(), 1u);
     EXPECT_EQ(second.inits.size(), 1u);
-    EXPECT_EQ(rig.texts(), (Lines{"Google Mobile Ads Initializing.", "Google Mobile Ads gathering consent.",
+    EXPECT_EQ(rig.texts(), (Lines{"Google Mobile Ads gathering consent.", "Google Mobile Ads Initializing.",
                                   "Google Mobile Ads consent updated: Obtained"}));
 }
 
@@ -304,14 +342,14 @@ TEST_F(AdManager, AFailedStartIsRetriedOnRealTimeWithOneRetryPendingAtATime) {
     EXPECT_NEAR(rig.real, failedAt + 5, 1.5 / 60);
     EXPECT_FALSE(ads().initializedCalled);
 
-    // The retry fails at once: the next one waits its own 5 s; no second retry was left
-    // waiting from the failure in between.
+    // The retry fails at once: the next one waits its own, longer time; no second retry
+    // was left waiting from the failure in between.
     mobile.inits[2](std::nullopt);
     rig.frame();
     double failedAgainAt = rig.real;
-    while (rig.real < failedAgainAt + 4.9) rig.frame();
+    while (rig.real < failedAgainAt + 9.9) rig.frame();
     EXPECT_EQ(mobile.inits.size(), 3u);
-    while (rig.real < failedAgainAt + 5.05) rig.frame();
+    while (rig.real < failedAgainAt + 10.05) rig.frame();
     ASSERT_EQ(mobile.inits.size(), 4u);
     rig.run(12);
     EXPECT_EQ(mobile.inits.size(), 4u);  // that start is under way; nothing more is sent
@@ -322,16 +360,31 @@ TEST_F(AdManager, AFailedStartIsRetriedOnRealTimeWithOneRetryPendingAtATime) {
     EXPECT_TRUE(rig.goAhead());
 }
 
-TEST_F(AdManager, EveryFailureAfterARetryIsRetriedAgain) {
+// A network that never starts is asked again after 5 s, then twice as long each time, never
+// more than 5 minutes apart, so a phone without it is not kept busy for nothing.
+TEST_F(AdManager, RetriesOfAStartThatKeepsFailingBackOff) {
     consent.allowed = true;
     rig.build();
     rig.frame();
-    for (size_t i = 0; i < 3; ++i) {
-        ASSERT_EQ(mobile.inits.size(), i + 1);
-        mobile.inits[i](std::nullopt);
-        rig.run(5.1);
-    }
-    EXPECT_EQ(mobile.inits.size(), 4u);
+    std::vector<double> waits;
+    double failedAt = 0;
+    auto failUntil = [&](size_t starts) {
+        while (mobile.inits.size() < starts) {
+            size_t before = mobile.inits.size();
+            mobile.inits.back()(std::nullopt);
+            rig.frame();
+            failedAt = rig.real;
+            while (mobile.inits.size() == before && rig.real < failedAt + 400) rig.frame();
+            ASSERT_EQ(mobile.inits.size(), before + 1);
+            waits.push_back(std::round(rig.real - failedAt));
+        }
+    };
+    failUntil(10);
+    EXPECT_EQ(waits, (std::vector<double>{5, 10, 20, 40, 80, 160, 300, 300, 300}));
+    EXPECT_EQ(rig.count("Google Mobile Ads start retried in 300 s."), 3u);
+    mobile.inits.back()(InitializationStatus{"ready"});
+    rig.frame();
+    EXPECT_TRUE(rig.goAhead());
 }
 
 // --- interstitial ----------------------------------------------------------------------------
@@ -619,7 +672,9 @@ TEST_F(AdManager, ARewardedAdClosedIsReplacedAndAFailedLoadClearsIt) {
 TEST_F(AdManager, AppOpenShowsWhenAvailableOtherwiseAsksForOne) {
     startUp();
     size_t mark = rig.lines.size();
-    VaskAdHandler::ShowOpenAd();  // still loading
+    VaskAdHandler::ShowOpenAd();  // still loading: the launch goes on without one
+    EXPECT_EQ(mobile.pending("app open"), 1u);
+    ads().ShowAppOpenAd();  // any other time a missing one is asked for again
     EXPECT_TRUE(rig.errorLogged("App open ad is not ready yet."));
     EXPECT_EQ(mobile.pending("app open"), 2u);
     mobile.answer("app open", AdError{3, "No fill."});
@@ -634,7 +689,7 @@ TEST_F(AdManager, AppOpenShowsWhenAvailableOtherwiseAsksForOne) {
     EXPECT_EQ(mobile.pending("app open"), 1u);
     EXPECT_EQ(
         rig.texts(mark),
-        (Lines{"App open ad is not ready yet.", "Loading the app open ad.",
+        (Lines{"No app open ad is ready at launch.", "App open ad is not ready yet.", "Loading the app open ad.",
                "app open ad failed to load an ad with error : No fill.",
                "App open ad loaded with response : fake response for " + std::string(AdCalls::kTestAppOpen),
                "Showing app open ad.", "App open ad failed to open full screen content with error : activity gone",
@@ -761,7 +816,140 @@ TEST_F(AdManager, TheManagerGoneTheFacadeDoesNothingAndLateCallbacksAreDropped) 
     EXPECT_TRUE(rig.texts(mark).empty());
 }
 
+// --- consent that never interrupts play ----------------------------------------------------------
+
 using Meta = std::vector<std::pair<std::string, bool>>;
+
+struct LateCase {
+    const char* name;
+    bool updateInTime;  // the update answered before the boot screen moved on
+};
+void PrintTo(const LateCase& c, std::ostream* os) { *os << c.name; }
+
+class LateConsent : public AdManager, public ::testing::WithParamInterface<LateCase> {
+protected:
+    void bootScreenMovesOn() { rig.rt->world.findComponent<Loading>()->StartOpenAd(); }
+    // The update answers "required" and the form loads.
+    void required(bool bootMovesOnBeforeTheForm) {
+        consent.status = ConsentStatus::required;
+        consent.pendingUpdate(std::nullopt);
+        rig.frame();
+        if (bootMovesOnBeforeTheForm) bootScreenMovesOn();
+        ASSERT_TRUE(consent.pendingFormLoad);
+        auto load = std::exchange(consent.pendingFormLoad, nullptr);
+        load(std::nullopt);
+        rig.frame();
+    }
+};
+
+// Consent that has not settled when the boot screen moves on never brings a form over play
+// nor any ad in this run; a parent opening the privacy options gets the form, and agreeing
+// there starts the networks just as at boot.
+TEST_P(LateConsent, NoFormOverPlayAndThePrivacyOptionsOfferIt) {
+    rig.build();
+    rig.frame();
+    if (!GetParam().updateInTime) bootScreenMovesOn();
+    required(GetParam().updateInTime);
+    EXPECT_EQ(consent.formRequests, 0);
+    EXPECT_EQ(rig.count("The consent form came after the boot screen had moved on: it waits for the privacy options."),
+              1u);
+    rig.run(30);
+    EXPECT_EQ(consent.formRequests, 0);
+    EXPECT_TRUE(mobile.inits.empty());
+    EXPECT_TRUE(second.inits.empty());
+    EXPECT_TRUE(mobile.history.empty());
+    EXPECT_TRUE(VaskAdHandler::privacyOptionsRequired());  // the SDK itself says nothing yet
+
+    VaskAdHandler::openPrivacyOptions();
+    ASSERT_EQ(consent.updates.size(), 2u);  // asked anew, with the form allowed this time
+    required(false);
+    ASSERT_EQ(consent.formRequests, 1);
+    consent.allowed = true;
+    consent.status = ConsentStatus::obtained;
+    consent.pendingForm(std::nullopt);
+    rig.frame();
+    ASSERT_EQ(mobile.inits.size(), 1u);
+    EXPECT_EQ(second.inits, Lines{"game-1"});
+    ASSERT_EQ(second.meta.size(), 2u);  // the child-safe signals before it starts
+    EXPECT_EQ(second.meta[1].values,
+              (Meta{{"childDirected", true}, {"underAgeOfConsent", true}, {"nonPersonalized", true}}));
+    EXPECT_TRUE(mobile.history.empty());  // nothing before the network has started
+    VaskAdHandler::showSuccessInterstitial();
+    EXPECT_TRUE(second.calls.empty());
+    EXPECT_TRUE(mobile.history.empty());
+    mobile.inits[0](InitializationStatus{"ready"});
+    rig.frame();
+    rig.frame();
+    EXPECT_EQ(mobile.pending("rewarded"), 1u);
+    EXPECT_EQ(mobile.pending("app open"), 1u);
+    rig.run(7.1);
+    EXPECT_EQ(mobile.pending("interstitial"), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(When, LateConsent,
+                         ::testing::Values(LateCase{"update_after_the_boot_screen", false},
+                                           LateCase{"form_loaded_after_the_boot_screen", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(AdManager, AConsentFormThatLoadsLongAfterTheParentAskedStaysAway) {
+    rig.build();
+    rig.frame();
+    rig.rt->world.findComponent<Loading>()->StartOpenAd();
+    consent.pendingUpdate(FormError{1, "no route"});  // the consent step failed at boot
+    rig.frame();
+    ASSERT_TRUE(ads().privacyOptionsRequired());
+    ads().OpenPrivacyOptions();
+    consent.status = ConsentStatus::required;
+    consent.pendingUpdate(std::nullopt);
+    rig.frame();
+    rig.run(21);  // the parent has gone; the child plays
+    consent.pendingFormLoad(std::nullopt);
+    rig.frame();
+    EXPECT_EQ(consent.formRequests, 0);
+    EXPECT_TRUE(mobile.inits.empty());
+}
+
+// Consent taken back through the privacy options takes every ad off the screen at once and
+// nothing is asked for again in this run: not by the loading screens, not by the ads that
+// close, not by loads that were still on their way.
+TEST_F(AdManager, ConsentTakenBackRemovesEveryAdAndNothingFollows) {
+    startUpFully();
+    auto rewarded = mobile.answer("rewarded");
+    auto interstitial = mobile.answer("interstitial");
+    rig.frame();
+    for (auto& b : mobile.banners)
+        if (b->loaded) b->loaded();
+    rig.frame();
+    VaskAdHandler::showMREC();
+    ASSERT_EQ(mobile.banners.size(), 2u);
+    size_t requestsBefore = mobile.history.size();
+
+    VaskAdHandler::openPrivacyOptions();
+    ASSERT_TRUE(consent.pendingPrivacy);
+    consent.personalised = false;  // "Do not consent": limited ads would still be allowed
+    consent.pendingPrivacy(std::nullopt);
+    rig.frame();
+    for (auto& b : mobile.banners) EXPECT_TRUE(b->destroyed) << b->unit;
+    EXPECT_TRUE(rewarded->destroyed);
+    EXPECT_TRUE(interstitial->destroyed);
+    auto lateAppOpen = mobile.answer("app open");  // a load that was on its way
+    rig.frame();
+    EXPECT_TRUE(lateAppOpen->destroyed);
+    EXPECT_FALSE(ads().IsAppOpenAdAvailable());
+
+    interstitial->closed();  // an ad that was up closes: no replacement
+    rig.frame();
+    VaskAdHandler::showSuccessInterstitial();
+    VaskAdHandler::showMREC();
+    VaskAdHandler::ShowOpenAd();
+    ads().ShowBanner();
+    rig.run(10);
+    EXPECT_EQ(mobile.history.size(), requestsBefore);
+    EXPECT_TRUE(second.calls.empty());
+    EXPECT_EQ(mobile.banners.size(), 2u);
+    EXPECT_EQ(second.meta.back().category, "privacy");
+    EXPECT_EQ(second.meta[second.meta.size() - 2].values, (Meta{{"consent", false}}));
+}
 
 struct SignalsCase {
     const char* name;
@@ -769,6 +957,10 @@ struct SignalsCase {
     ChildDirectedTag childDirected;
     bool underAge;
     Meta gdpr, privacy;
+    bool personalisedConsent = true;  // what the stored choices allow
+    // What every primary request then says.
+    bool requestsNonPersonalised = true;
+    ChildDirectedTag requestsChildDirected = ChildDirectedTag::yes;
 };
 
 class SecondNetworkSignals : public AdManager, public ::testing::WithParamInterface<SignalsCase> {};
@@ -784,6 +976,7 @@ TEST_P(SecondNetworkSignals, AreHandedOverOnceBeforeTheSecondNetworkStarts) {
     rig.frame();
     EXPECT_TRUE(second.meta.empty());  // nothing before consent allows ads
     consent.allowed = true;
+    consent.personalised = c.personalisedConsent;
     consent.status = ConsentStatus::obtained;
     consent.pendingUpdate(std::nullopt);
     rig.frame();
@@ -796,6 +989,8 @@ TEST_P(SecondNetworkSignals, AreHandedOverOnceBeforeTheSecondNetworkStarts) {
     EXPECT_EQ(second.meta[0].values, c.gdpr);
     EXPECT_EQ(second.meta[1].category, "privacy");
     EXPECT_EQ(second.meta[1].values, c.privacy);
+    EXPECT_EQ(mobile.config.nonPersonalizedAds, c.requestsNonPersonalised);
+    EXPECT_EQ(mobile.config.tagForChildDirectedTreatment, c.requestsChildDirected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -804,7 +999,14 @@ INSTANTIATE_TEST_SUITE_P(
                                   {{"childDirected", true}, {"underAgeOfConsent", true}, {"nonPersonalized", true}}},
                       SignalsCase{"personalised_for_all_ages", false, ChildDirectedTag::unspecified, false,
                                   {{"consent", true}},
-                                  {{"childDirected", false}, {"underAgeOfConsent", false}, {"nonPersonalized", false}}}),
+                                  {{"childDirected", false}, {"underAgeOfConsent", false}, {"nonPersonalized", false}},
+                                  true, false, ChildDirectedTag::unspecified},
+                      // "Do not consent" leaves limited ads: whatever the scene data says,
+                      // every request is non-personalised and child-directed.
+                      SignalsCase{"refused_consent_overrides_the_scene_data", false, ChildDirectedTag::no, false,
+                                  {{"consent", false}},
+                                  {{"childDirected", true}, {"underAgeOfConsent", false}, {"nonPersonalized", true}},
+                                  false, true, ChildDirectedTag::yes}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AdManager, ARetryOfThePrimaryStartLeavesTheSecondNetworkAsItStarted) {

@@ -180,21 +180,27 @@ public:
         updates.push_back(p);
         pendingUpdate = done;
     }
-    void loadAndShowConsentFormIfRequired(ConsentDone done) override {
+    void loadConsentForm(ConsentDone done) override {
+        ++formLoads;
+        pendingFormLoad = done;
+    }
+    void showConsentForm(ConsentDone done) override {
         ++formRequests;
         pendingForm = done;
     }
     bool canRequestAds() const override { return allowed; }
     ConsentStatus consentStatus() const override { return status; }
+    bool personalizedAdsAllowed() const override { return personalised; }
     void showPrivacyOptionsForm(ConsentDone done) override { pendingPrivacy = done; }
     bool privacyOptionsRequired() const override { return optionsRequired; }
     bool optionsRequired = false;
 
     bool allowed = false;
+    bool personalised = true;
     ConsentStatus status = ConsentStatus::unknown;
     std::vector<ConsentRequestParameters> updates;
-    int formRequests = 0;
-    ConsentDone pendingUpdate, pendingForm, pendingPrivacy;
+    int formLoads = 0, formRequests = 0;  // formRequests: the form put on screen
+    ConsentDone pendingUpdate, pendingFormLoad, pendingForm, pendingPrivacy;
 };
 
 class FakeSecondNetwork final : public SecondNetwork {

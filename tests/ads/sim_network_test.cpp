@@ -3,10 +3,12 @@
 // callbacks racing the game thread at once (this file runs under ThreadSanitizer in CI).
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 
 #include "ad_rig.h"
 #include "ads/sim/dialog_screen.h"
+#include "ads/sim/sim_consent.h"
 #include "ads/sim/fullscreen_ad_screen.h"
 #include "ads/vask_ad_handler.h"
 
@@ -109,7 +111,8 @@ TEST_F(SimNetwork, AFullScreenAdHoldsUntilItsCloseButtonIsTappedAndIsThenReplace
 struct FormCase {
     const char* name;
     size_t button;
-    bool starts;
+    bool personalised;
+    const char* purposes;  // what the form leaves in IABTCF_PurposeConsents
 };
 void PrintTo(const FormCase& c, std::ostream* os) { *os << c.name; }
 
@@ -125,17 +128,73 @@ TEST_P(SimConsentForm, TheAnswerGivenInTheFormDecides) {
     EXPECT_TRUE(form->blocking());
     tap(*form, form->button(rig.rt->view(), GetParam().button).centre());
     EXPECT_FALSE(form->blocking());
+    rig.frame();
+    EXPECT_TRUE(rig.goAhead());  // the answer is enough for the boot screen
     rig.run(3);
+    // Either answer completes the form, as with the real SDK: ads may be requested, and
+    // the choice lives in the stored purposes.
     EXPECT_EQ(sim.consent().consentStatus(), ConsentStatus::obtained);
-    EXPECT_EQ(sim.mobileAds().initializeCalls(), GetParam().starts ? 1 : 0);
-    EXPECT_EQ(rig.goAhead(), GetParam().starts);
+    EXPECT_TRUE(sim.consent().canRequestAds());
+    EXPECT_EQ(sim.consent().personalizedAdsAllowed(), GetParam().personalised);
+    EXPECT_EQ(sim.consent().stored().purposeConsents, GetParam().purposes);
+    EXPECT_EQ(sim.mobileAds().initializeCalls(), 1);
+    EXPECT_TRUE(sim.mobileAds().requestConfiguration().nonPersonalizedAds);
     EXPECT_EQ(rig.count("Google Mobile Ads consent updated: Obtained"), 1u);
     EXPECT_EQ(sim.consent().formsShown(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, SimConsentForm,
-                         ::testing::Values(FormCase{"consent", 0, true}, FormCase{"no_consent", 1, false}),
+                         ::testing::Values(FormCase{"consent", 0, true, "11111111111"},
+                                           FormCase{"no_consent", 1, false, "00000000000"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// What the simulated consent SDK answers for each --ads consent= setting, before and after
+// the update, as the real one does: canRequestAds is false until the update has been
+// asked for, then true exactly for the statuses obtained and not required.
+struct SdkCase {
+    const char* name;
+    SimConsent mode;
+    ConsentStatus before, after;  // the status before the update is asked for, and after it answered
+    bool mayRequest, personalised;
+};
+void PrintTo(const SdkCase& c, std::ostream* os) { *os << c.name; }
+
+class SimConsentStates : public SimNetwork, public ::testing::WithParamInterface<SdkCase> {};
+
+TEST_P(SimConsentStates, MayRequestAdsOnlyOnceTheStatusAllowsIt) {
+    const SdkCase& c = GetParam();
+    SimConfig cfg;
+    cfg.consent = c.mode;
+    SimAdNetwork& sim = rig.useSim(cfg);
+    SimConsentSdk& sdk = sim.consent();
+    EXPECT_EQ(sdk.consentStatus(), c.before);
+    EXPECT_FALSE(sdk.canRequestAds());
+    std::atomic<int> answered{0};
+    std::atomic<bool> failed{false};
+    sdk.requestConsentInfoUpdate({}, [&](std::optional<FormError> e) {
+        failed = e.has_value();
+        ++answered;
+    });
+    // Consent from an earlier run counts as soon as the update has been asked for.
+    EXPECT_EQ(sdk.canRequestAds(), c.before == ConsentStatus::obtained);
+    ASSERT_TRUE(runUntil([&] { return answered > 0; }, 3));
+    EXPECT_EQ(failed.load(), c.mode == SimConsent::error);
+    EXPECT_EQ(sdk.consentStatus(), c.after);
+    EXPECT_EQ(sdk.canRequestAds(), c.mayRequest);
+    EXPECT_EQ(sdk.personalizedAdsAllowed(), c.personalised);
+    EXPECT_EQ(sdk.privacyOptionsRequired(), c.after == ConsentStatus::obtained || c.after == ConsentStatus::required);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, SimConsentStates,
+    ::testing::Values(
+        SdkCase{"not_required", SimConsent::notRequired, ConsentStatus::unknown, ConsentStatus::notRequired, true, true},
+        SdkCase{"obtained", SimConsent::obtained, ConsentStatus::obtained, ConsentStatus::obtained, true, true},
+        // Refused in an earlier run: limited, non-personalised ads.
+        SdkCase{"denied", SimConsent::denied, ConsentStatus::obtained, ConsentStatus::obtained, true, false},
+        SdkCase{"required", SimConsent::required, ConsentStatus::unknown, ConsentStatus::required, false, false},
+        SdkCase{"error", SimConsent::error, ConsentStatus::unknown, ConsentStatus::unknown, false, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SimNetwork, TheSecondNetworksRewardedVideoClosedEarlyIsSkippedAndStillRewards) {
     SimConfig cfg;
@@ -181,7 +240,7 @@ TEST_P(SimLoadFaults, AFailedLoadLeavesItsSlotEmpty) {
     SimConfig cfg;
     cfg.fill = c.fill;
     cfg.loadFail = c.loadFail;
-    cfg.consent = SimConsent::obtained;  // starts even offline, where the start itself fails
+    cfg.consent = SimConsent::obtained;
     rig.services.online = c.online;
     start(cfg);
     rig.run(3);
@@ -190,7 +249,8 @@ TEST_P(SimLoadFaults, AFailedLoadLeavesItsSlotEmpty) {
         EXPECT_TRUE(rig.errorLogged(std::string("Rewarded ad failed to load an ad with error : ") + c.error));
         EXPECT_EQ(ads().appOpenAd, nullptr);
     } else {
-        EXPECT_TRUE(rig.errorLogged("Google Mobile Ads initialization failed."));
+        // Offline the consent update is never asked for, so nothing starts.
+        EXPECT_EQ(rig.sim->mobileAds().initializeCalls(), 0);
         EXPECT_TRUE(rig.goAhead());  // offline: at once
     }
 }

@@ -74,6 +74,16 @@ TEST(CommandLine, EndingsAndLapsForLongRuns) {
     EXPECT_EQ(o.endings, (std::vector<std::string>{"home", "replay", "home"}));
 }
 
+TEST(CommandLine, TheAdNetworkAndAStoresSettings) {
+    Options o;
+    EXPECT_EQ(o.adNetwork, "");  // as the data says
+    ASSERT_EQ(parseCommandLine({"--ad-network", "none", "--settings", "data/store-families.json"}, o), std::nullopt);
+    EXPECT_EQ(o.adNetwork, "none");
+    EXPECT_EQ(o.settingsFile, "data/store-families.json");
+    ASSERT_EQ(parseCommandLine({"--ad-network", "sim"}, o), std::nullopt);
+    EXPECT_EQ(o.adNetwork, "sim");
+}
+
 struct BadLine {
     const char* name;
     std::vector<std::string> args;
@@ -155,6 +165,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"AdsConsentUnknown", {"--ads", "consent=maybe"},
                 "--ads: consent: expected required, obtained, not-required, denied or error, got \"maybe\""},
         BadLine{"AdsSecondUnknown", {"--ads", "second=sometimes"}, "--ads: second: expected ok or fail, got \"sometimes\""},
+        BadLine{"AdNetworkUnknown", {"--ad-network", "admob"}, "--ad-network: expected sim or none, got \"admob\""},
+        BadLine{"AdNetworkWithoutValue", {"--ad-network"}, "--ad-network needs a value"},
+        BadLine{"SettingsEmpty", {"--settings", ""}, "--settings needs a file"},
         BadLine{"EndsUnknown", {"--ends", "replay,rate"}, "--ends: expected replay or home, got \"rate\""},
         BadLine{"EndsEmpty", {"--ends", ""}, "--ends: expected replay or home, got \"\""},
         BadLine{"EndsTrailingComma", {"--ends", "home,"}, "--ends: expected replay or home, got \"\""},

@@ -207,7 +207,7 @@ TEST(HelpText, ExplainsEveryOptionOfTheUsageLine) {
     std::string usage = usageText();
     std::string help = std::string(optionsHelp()) + simConfigHelp();
     std::set<std::string> options;
-    std::regex option("--[a-z]+");
+    std::regex option("--[a-z]+(-[a-z]+)*");
     for (auto it = std::sregex_iterator(usage.begin(), usage.end(), option); it != std::sregex_iterator(); ++it)
         options.insert(it->str());
     ASSERT_FALSE(options.empty());

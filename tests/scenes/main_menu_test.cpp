@@ -4,6 +4,7 @@
 #include "game/main_menu.h"
 #include "game/parental_gate.h"
 #include "game/scene_list.h"
+#include "support/gate_answer.h"
 #include "support/harness.h"
 
 namespace dy::test {
@@ -56,19 +57,16 @@ TEST_F(MainMenu, PlayStartsTheStoryThroughTheLoadingScreen) {
     EXPECT_EQ(h.rt().sceneNumber(), kLoadingScreen);
 }
 
+void passTheGate(Harness& h);  // below: a grown-up reading the gate's question
+
 TEST_F(MainMenu, RateOpensTheStorePageOfThisApp) {
     h.runUntil(t0 + 6.2);
     h.tap("rate");
     h.frame();
-    // Behind the grown-ups' check (its own tests cover it): the named number held for 3 s.
-    ParentalGate* gate = ParentalGate::current(h.rt());
-    ASSERT_NE(gate, nullptr);
+    // Behind the grown-ups' check (its own tests cover it), answered as a grown-up would.
+    ASSERT_NE(ParentalGate::current(h.rt()), nullptr);
     EXPECT_TRUE(h.services.opened.empty());
-    Vec2 key = h.rt().world.find(gate->keyName(gate->answer()))->worldTransform().apply({0, 0});
-    h.down(key.x, key.y);
-    h.run(ParentalGate::holdSeconds + 0.1);
-    h.up(key.x, key.y);
-    h.frame();
+    passTheGate(h);
     ASSERT_EQ(h.services.opened.size(), 1u);
     EXPECT_EQ(h.services.opened[0], "https://play.google.com/store/apps/details?id=com.duckyard.game");
     EXPECT_EQ(h.rt().sceneNumber(), kMainMenu);
@@ -121,6 +119,86 @@ TEST_F(MainMenu, PrivacyPanelOpensClosesAndBlocksTheBackKey) {
     h.back();
     h.run(1.6);
     EXPECT_NEAR(popX(), 0.f, 1e-3f);
+}
+
+// The gate answered, and the moment its closing takes.
+void passTheGate(Harness& h) {
+    answerTheGate(h);
+    h.run(0.5);
+}
+
+// What the privacy panel shows of itself, to compare before and after the gate.
+std::vector<bool> panelState(Harness& h) {
+    std::vector<bool> out;
+    for (const char* name : {"Policy", "CloseBtns", "FullPolicy", "PrivacyOptions"})
+        out.push_back(h.obj(name).activeInHierarchy());
+    out.push_back(h.obj("play").get<TapButton>()->enabled);
+    out.push_back(h.obj("PrivacyPolicies").get<UIButton>()->interactable);
+    return out;
+}
+
+TEST_F(MainMenu, TheFullPrivacyPolicyOpensBehindTheGateAndItsBackLeavesThePanelAsItWas) {
+    ready();
+    h.tap("PrivacyPolicies");
+    std::vector<bool> panel = panelState(h);
+    ASSERT_TRUE(h.obj("FullPolicy").activeInHierarchy());
+    h.tap("FullPolicy");
+    h.frame();
+    ASSERT_NE(ParentalGate::current(h.rt()), nullptr) << "the page lies behind the grown-ups' check";
+    EXPECT_FALSE(h.obj("Policy").activeSelf()) << "the panel, drawn above the world, makes way for the gate";
+    // The way back: nothing opens, and the panel stands as before.
+    h.back();
+    h.run(0.5);
+    EXPECT_EQ(ParentalGate::current(h.rt()), nullptr);
+    EXPECT_TRUE(h.services.opened.empty());
+    EXPECT_EQ(panelState(h), panel);
+    EXPECT_EQ(h.rt().sceneNumber(), kMainMenu);
+    EXPECT_NEAR(popX(), 10.6f, 1e-4f) << "the gate's Back is not the menu's";
+    // Through the gate: the address of the scene data, once, and the panel back again.
+    h.tap("FullPolicy");
+    h.frame();
+    passTheGate(h);
+    EXPECT_EQ(ParentalGate::current(h.rt()), nullptr);
+    EXPECT_EQ(h.services.opened, std::vector<std::string>{"privacy.html"});
+    EXPECT_EQ(panelState(h), panel);
+    EXPECT_TRUE(h.errors().empty());
+}
+
+// The Back key closes the gate in front of rate or the privacy options and goes no further
+// (no quit dialog in the same frame); what was under it works again.
+TEST_F(MainMenu, TheBackKeyClosesTheGateAndTheButtonsUnderItWorkAgain) {
+    ready();
+    h.tap("rate");
+    h.frame();
+    ASSERT_NE(ParentalGate::current(h.rt()), nullptr);
+    h.tap("play");  // under the gate
+    EXPECT_EQ(h.countOf("step mainmenu.play"), 0u);
+    h.back();
+    h.frame();
+    EXPECT_EQ(ParentalGate::current(h.rt()), nullptr);
+    h.run(1.6);
+    EXPECT_NEAR(popX(), 10.6f, 1e-4f) << "the gate's Back is not the menu's";
+    EXPECT_TRUE(h.services.opened.empty());
+    h.tap("rate");  // rate works again, and so does its gate's way back
+    h.frame();
+    ASSERT_NE(ParentalGate::current(h.rt()), nullptr);
+    h.back();
+    h.frame();
+    ASSERT_EQ(ParentalGate::current(h.rt()), nullptr);
+    // The privacy options' gate: Back leaves the panel up and working.
+    h.tap("PrivacyPolicies");
+    h.rt().callStep("mainmenu", "PrivacyOptions");
+    h.frame();
+    ASSERT_NE(ParentalGate::current(h.rt()), nullptr);
+    h.back();
+    h.frame();
+    EXPECT_EQ(ParentalGate::current(h.rt()), nullptr);
+    EXPECT_TRUE(h.obj("Policy").activeSelf());
+    h.tap("CloseBtns");
+    EXPECT_FALSE(h.obj("Policy").activeSelf());
+    h.tap("play");
+    EXPECT_EQ(h.rt().sceneNumber(), kLoadingScreen);
+    EXPECT_TRUE(h.errors().empty());
 }
 
 TEST_F(MainMenu, TheDuckWalksAtAnEvenPaceAndStartsAgain) {

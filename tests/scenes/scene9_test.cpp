@@ -11,6 +11,7 @@
 #include "runtime/particle_system.h"
 #include "runtime/sound.h"
 #include "support/framing.h"
+#include "support/gate_answer.h"
 #include "support/scene_walk.h"
 
 namespace dy::test {
@@ -46,6 +47,11 @@ protected:
     }
     size_t taken() { return h.countOf(kTaken); }
     bool soundPlaying(const std::string& name) { return h.obj(name).get<Sound>()->isPlaying(); }
+    // A grown-up reading the gate's question presses its tiles in order.
+    void answerTheGate() {
+        test::answerTheGate(h);
+        h.frame();
+    }
     std::vector<std::string> bursting() {
         std::vector<std::string> out;
         for (const char* b : kBursts)
@@ -374,11 +380,7 @@ TEST_P(Scene9End, TapsCountOnlyOnceAllThreeHaveArrived) {
         ASSERT_NE(gate, nullptr);
         h.tap("replay");
         EXPECT_EQ(h.rt().sceneNumber(), kScene9);
-        Vec2 key = h.rt().world.find(gate->keyName(gate->answer()))->worldTransform().apply({0, 0});
-        h.down(key.x, key.y);
-        h.run(ParentalGate::holdSeconds + 0.1);
-        h.up(key.x, key.y);
-        h.frame();
+        answerTheGate();
         ASSERT_EQ(h.services.opened.size(), 1u);
         EXPECT_EQ(h.services.opened[0], "https://play.google.com/store/apps/details?id=com.duckyard.game");
         h.run(1);
@@ -391,6 +393,33 @@ TEST_P(Scene9End, TapsCountOnlyOnceAllThreeHaveArrived) {
         EXPECT_TRUE(h.services.opened.empty());
     }
     EXPECT_TRUE(h.errors().empty()) << h.errors().front();
+}
+
+// A child who opened the rate gate cannot go home through it; Back closes it, and home
+// works again.
+TEST_F(Scene9, TheRateGateHoldsTheEndButtonsUntilBackClosesIt) {
+    truckParked();
+    slide("box1", {6, -0.7f}, [&] { return ran("BoxMoveIn"); });
+    lift();
+    waitFor("ssf");
+    h.frame();
+    h.tap("rateUs");
+    h.frame();
+    ASSERT_NE(ParentalGate::current(h.rt()), nullptr);
+    const int bound = GameManager::Instance().sceneNumber;
+    h.tap("home");
+    h.run(0.5);
+    EXPECT_EQ(h.rt().sceneNumber(), kScene9);
+    EXPECT_EQ(GameManager::Instance().sceneNumber, bound);
+    h.back();
+    h.frame();
+    EXPECT_EQ(ParentalGate::current(h.rt()), nullptr);
+    EXPECT_EQ(h.rt().sceneNumber(), kScene9);
+    EXPECT_TRUE(h.services.opened.empty());
+    h.tap("home");
+    EXPECT_EQ(GameManager::Instance().sceneNumber, kMainMenu);
+    EXPECT_EQ(h.rt().sceneNumber(), kLoadingScreen);
+    EXPECT_TRUE(h.errors().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Buttons, Scene9End,

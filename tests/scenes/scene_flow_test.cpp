@@ -23,9 +23,9 @@ struct BootCase {
     const char* ads;
     bool online;
     bool refuse;
-    bool managerGoesAhead;  // otherwise the boot screen gives itself the go-ahead
-    // When it does so: at 6 s, or later while the manager is still starting, never past 20 s.
-    double fallbackFrom = 6, fallbackBy = 6;
+    bool managerGoesAhead;  // otherwise the boot screen gives itself the go-ahead, at 5.5 s
+    double fallbackFrom = 5.5, fallbackBy = 5.5;
+    bool formAtBoot = false;
 };
 void PrintTo(const BootCase& c, std::ostream* os) { *os << c.name; }
 
@@ -53,20 +53,30 @@ TEST_P(Boot, ReachesTheMainMenuTenSecondsAfterItsGoAhead) {
     EXPECT_EQ(r.countOf("step Loading.ShowOpenAd (delayed)"), 1u);
     EXPECT_NEAR(r.timeOf("step Loading.ShowOpenAd (delayed)") - goAhead, 8, 1.5 * AppRun::kDt);
     EXPECT_EQ(r.countOf("Google Mobile Ads gathering consent."), c.online ? 1u : 0u);
+    // Whatever the network does, a form on screen aside, the menu is there by 16 s; and
+    // the consent form, if any, came while the boot screen still waited.
+    EXPECT_LT(menu, 16);
+    r.until(r.rt().time() + 60);
+    EXPECT_EQ(r.app->ads().consent().formsShown(), c.formAtBoot ? 1 : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     ConsentAndNetwork, Boot,
     ::testing::Values(BootCase{"consent_not_required", "consent=not-required", true, false, true},
                       BootCase{"consent_from_an_earlier_run", "consent=obtained", true, false, true},
-                      BootCase{"consent_form_agreed", "consent=required", true, false, true},
-                      BootCase{"consent_form_refused", "consent=required", true, true, false},
-                      BootCase{"consent_refused_earlier", "consent=denied", true, false, false},
+                      BootCase{"consent_form_agreed", "consent=required", true, false, true, 6, 6, true},
+                      // A refusal completes the form too: limited ads, and the menu follows it.
+                      BootCase{"consent_form_refused", "consent=required", true, true, true, 6, 6, true},
+                      BootCase{"consent_refused_earlier", "consent=denied", true, false, true},
                       BootCase{"consent_error", "consent=error", true, false, false},
-                      // The first retry is waited for; its failure ends the wait.
-                      BootCase{"start_keeps_failing", "init-fail=1000", true, false, false, 6, 6.5},
-                      // Consent and the start take 5 to 15 s each here: waited for up to 20 s.
-                      BootCase{"answers_very_slow", "slow=1,latency=0.5", true, false, false, 6, 20},
+                      // A start that fails or is slow goes on behind the menu.
+                      BootCase{"start_keeps_failing", "init-fail=1000", true, false, false},
+                      BootCase{"answers_very_slow", "slow=1,latency=0.5", true, false, false},
+                      BootCase{"every_answer_slow", "slow=1", true, false, false},
+                      BootCase{"latency_10", "latency=10", true, false, false},
+                      BootCase{"latency_30", "latency=30", true, false, false},
+                      // The form would come long after the boot screen: it never comes.
+                      BootCase{"form_too_slow_for_the_boot_screen", "consent=required,latency=30", true, false, false},
                       BootCase{"offline", "", false, false, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -83,7 +93,6 @@ struct CountingAds : AdManagerApi {
     void ShowAppOpenAd() override { ++openAds; }
     void ShowLaunchAppOpenAd() override { ++openAds; }
     bool bigBannerReady() const override { return false; }
-    bool startUpUnderWay() const override { return false; }
     bool CanRequestAds() const override { return true; }
     bool privacyOptionsRequired() const override { return false; }
     void OpenPrivacyOptions() override {}
@@ -100,11 +109,11 @@ TEST(BootScreenFallback, WithoutAGoAheadTheBootScreenGivesItselfOne) {
     AdManagerApi::instance = &ads;
     Harness h;
     h.load(kBootScreen);
-    h.run(6 + 8 + 0.1);
+    h.run(5.5 + 8 + 0.1);
     EXPECT_EQ(ads.openAds, 1);  // 8 s after its own go-ahead
     h.run(2);
     EXPECT_EQ(h.rt().sceneNumber(), kMainMenu);
-    EXPECT_NEAR(h.timeOf("load scene 12"), 6 + 10 + 1.0 / 60, 1.5 / 60);
+    EXPECT_NEAR(h.timeOf("load scene 12"), 5.5 + 10 + 1.0 / 60, 1.5 / 60);
     AdManagerApi::instance = nullptr;
 }
 
@@ -145,11 +154,11 @@ TEST(Boot, AGoAheadArrivingAfterTheBootScreenGaveItselfOneChangesNothing) {
     AdManagerApi::instance = &ads;  // the scene's own ad manager then stands down
     Harness h;
     h.load(kBootScreen);
-    h.run(7);  // the boot screen went ahead by itself at 6 s
+    h.run(7);  // the boot screen went ahead by itself at 5.5 s
     h.rt().world.findComponent<Loading>()->StartOpenAd();
     h.run(10);
     EXPECT_EQ(h.rt().sceneNumber(), kMainMenu);
-    EXPECT_NEAR(h.timeOf("load scene 12"), 16 + 1.0 / 60, 1.5 / 60);
+    EXPECT_NEAR(h.timeOf("load scene 12"), 15.5 + 1.0 / 60, 1.5 / 60);
     EXPECT_EQ(ads.openAds, 1);
     AdManagerApi::instance = nullptr;
 }
@@ -167,6 +176,8 @@ TEST(Boot, TheConsentFormHoldsTheBootScreenUntilItIsAnswered) {
     r.parentAnswers = true;
     r.until(frozen + 12);
     EXPECT_EQ(r.rt().sceneNumber(), kMainMenu);
+    // The answer is the go-ahead: the menu does not wait for the network's start too.
+    EXPECT_LE(r.timeOf("load scene 12 \"mainmenu\"") - frozen, 10 + 2 * AppRun::kDt);
     EXPECT_TRUE(r.errors().empty());
 }
 
@@ -266,7 +277,7 @@ INSTANTIATE_TEST_SUITE_P(
         LoadingAdsCase{"interstitial_shown", "", true, true, "Interstitial ad1 full screen content closed."},
         LoadingAdsCase{"nothing_to_show", "fill=0", true, false, "Admob not Loaded"},
         LoadingAdsCase{"show_throws", "show-throw=1", true, false, "Simulated show failure"},
-        LoadingAdsCase{"no_consent", "consent=denied", true, false, "Ads may not be requested: interstitial skipped."},
+        LoadingAdsCase{"no_consent", "consent=error", true, false, "Ads may not be requested: interstitial skipped."},
         LoadingAdsCase{"offline", "", false, false, "Ads may not be requested: interstitial skipped."}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -4,10 +4,13 @@
 //     waits for the main menu, taps play and plays Scene 1 by touch to its next button,
 //     following the hint arrows as a child would and closing the test ads as a parent would;
 //  2. lets the story bot (?autoplay, several fixed frames per animation frame) play the
-//     whole story and checks that it reaches the end buttons.
+//     whole story and checks that it reaches the end buttons;
+//  3. checks that the page as published (no ?ads-network) asks no ad network for anything
+//     and shows no ad, through the boot screen, the menu and a loading screen.
+// The runs that test ads ask for the simulated network with ?ads-network=sim.
 // Any error in the page's console fails it. Screenshots and figures go to the out folder.
 //
-//   node tests/web/browser_test.mjs [--site build/web] [--out build/web-test] [--only touch|story]
+//   node tests/web/browser_test.mjs [--site build/web] [--out build/web-test] [--only touch|story|no-ads]
 import http from 'node:http';
 import fs from 'node:fs';
 import path from 'node:path';
@@ -148,7 +151,7 @@ async function touchRun(browser, base) {
   const client = await page.target().createCDPSession();
   await client.send('Network.enable');
   client.on('Network.loadingFinished', (e) => { bytes += e.encodedDataLength; });
-  await page.goto(base, { waitUntil: 'domcontentloaded' });
+  await page.goto(base + '?ads-network=sim', { waitUntil: 'domcontentloaded' });
 
   // The boot picture is the page's own, there before any of the game arrives.
   const bootPaint = await until('the boot picture', () => page.evaluate(() => {
@@ -271,7 +274,7 @@ async function storyRun(browser, base) {
   watch(page, 'story', lines);
   const t0 = Date.now();
   // A small texture budget: pictures are let go and made again all through the story.
-  await page.goto(base + '?autoplay&steps=8&laps=1&log&texture-mb=16', { waitUntil: 'domcontentloaded' });
+  await page.goto(base + '?autoplay&steps=8&laps=1&log&texture-mb=16&ads-network=sim', { waitUntil: 'domcontentloaded' });
   const shots = new Set();
   let ended = null, current = -1, since = 0;
   await until('the end of the story', async () => {
@@ -297,8 +300,43 @@ async function storyRun(browser, base) {
   if (ended !== 'run over') failures.push(`story: the page ended with "${ended}"`);
   const lap = lines.find((l) => / lap 1 at the end buttons/.test(l));
   if (!lap) failures.push('story: the bot did not reach the end buttons');
+  if (!lines.some((l) => /Interstitial ad1 full screen content closed/.test(l)))
+    failures.push('story: no test ad was shown with ?ads-network=sim');
   else figures.storyLap = lap.replace(/^\S+ I /, '');
   fs.writeFileSync(path.join(out, 'story.log'), lines.join('\n') + '\n');
+  await page.close();
+}
+
+// The page as published: no ad network, so nothing is asked for and nothing covers the game,
+// while the story goes on as with every ad failing to load.
+async function noAdsRun(browser, base) {
+  const page = await browser.newPage();
+  await page.emulate(storyPhone);
+  const lines = [];
+  watch(page, 'no-ads', lines);
+  await page.goto(base + '?autoplay&steps=8&log', { waitUntil: 'domcontentloaded' });
+  let covered = 0, seenLoading = false;
+  await until('Scene 1 after the loading screen without ads', async () => {
+    const p = await probe(page);
+    if (!p) return false;
+    if (p.overlays > 0 || p.overlay) covered++;
+    if (p.scene === SCENES.loading) seenLoading = true;
+    return seenLoading && p.scene === SCENES.scene1;
+  }, 120000, 100);
+  if (covered) failures.push(`no-ads: an ad network's screen or banner was up in ${covered} looks`);
+  if (!lines.some((l) => /Ads are off/.test(l))) failures.push('no-ads: the log does not say that ads are off');
+  const asked = lines.filter((l) => /Google Mobile Ads|Loading the |Banner Ad|Kelvo|gathering consent/.test(l));
+  if (asked.length) failures.push(`no-ads: the ad networks were asked: ${asked[0]}`);
+  const menu = lines.find((l) => /load scene 12 "mainmenu"/.test(l));
+  const menuAt = menu ? parseFloat(menu) : NaN;
+  if (!(Math.abs(menuAt - 10) < 0.1)) failures.push(`no-ads: the menu came at ${menuAt} s, not 10 s after the start`);
+  figures.noAdsMenuAt = menuAt;
+  fs.writeFileSync(path.join(out, 'no-ads.log'), lines.join('\n') + '\n');
+  // The menu's full privacy policy is a page of its own beside the game's.
+  const policy = await page.goto(base + 'privacy.html', { waitUntil: 'domcontentloaded' });
+  const heading = await page.evaluate(() => (document.querySelector('h1') || {}).textContent || '');
+  if (!policy.ok() || !/privacy/i.test(heading)) failures.push(`no-ads: no privacy policy page (${policy.status()})`);
+  await shot(page, 'privacy-page');
   await page.close();
 }
 
@@ -312,8 +350,9 @@ const browser = await puppeteer.launch({
 });
 try {
   await warmUp(browser);
-  if (only !== 'story') await touchRun(browser, base);
-  if (only !== 'touch') await storyRun(browser, base);
+  if (only === '' || only === 'touch') await touchRun(browser, base);
+  if (only === '' || only === 'no-ads') await noAdsRun(browser, base);
+  if (only !== 'touch' && only !== 'no-ads') await storyRun(browser, base);
 } catch (e) {
   failures.push(e.message);
 } finally {

@@ -46,10 +46,25 @@ TEST(PageOptions, NothingFromTheAddressNamesAFileAndStrangersAreIgnored) {
     EXPECT_EQ(o.steps, 0);
 }
 
+TEST(PageOptions, ThePageHasNoAdNetworkUnlessItsAddressAsks) {
+    PageOptions plain;
+    ASSERT_EQ(parsePageOptions({{"autoplay", ""}}, plain), std::nullopt);
+    EXPECT_EQ(plain.game.adNetwork, "");
+    EXPECT_EQ(plain.game.adNetworkDefault, "none");
+    EXPECT_EQ(defaultPageOptions().game.adNetworkDefault, "none") << "a mistyped address plays without ads too";
+    EXPECT_TRUE(plain.settings.empty());
+    PageOptions asked;
+    ASSERT_EQ(parsePageOptions({{"ads-network", "sim"}, {"settings", "store-families"}}, asked), std::nullopt);
+    EXPECT_EQ(asked.game.adNetwork, "sim");
+    EXPECT_EQ(asked.settings, "store-families");
+    EXPECT_TRUE(asked.game.settingsFile.empty()) << "the page, not the address, knows where the data lies";
+}
+
 TEST(PageOptions, MistakesAreReported) {
     const Pairs cases[] = {
         {{"steps", "0"}}, {{"steps", "65"}}, {{"steps", "8x"}}, {{"steps", ""}}, {{"texture-mb", "4"}},
         {{"seed", "many"}}, {{"scene", ""}}, {{"laps", "-1"}}, {{"ads", "fill=2"}}, {{"ends", "sideways"}},
+        {{"ads-network", "admob"}}, {{"ads-network", ""}}, {{"settings", "../../etc/passwd"}}, {{"settings", ""}},
     };
     for (const Pairs& c : cases) {
         PageOptions o;

@@ -4,6 +4,12 @@
 
 namespace dy {
 
+PageOptions defaultPageOptions() {
+    PageOptions o;
+    o.game.adNetworkDefault = kPageAdNetwork;
+    return o;
+}
+
 std::optional<std::string> parsePageOptions(const std::vector<std::pair<std::string, std::string>>& pairs, PageOptions& out) {
     static const char* const kFlags[] = {"autoplay", "offline", "trace"};
     static const char* const kValued[] = {"scene", "seed", "ads", "ends", "laps"};
@@ -17,6 +23,15 @@ std::optional<std::string> parsePageOptions(const std::vector<std::pair<std::str
                 args.push_back("--" + name);
                 args.push_back(value);
             }
+        if (name == "ads-network") {
+            args.push_back("--ad-network");
+            args.push_back(value);
+        }
+        if (name == "settings") {
+            // Only configurations the data ships; the address never names a file.
+            if (value != "store-families") return "?settings wants store-families, got \"" + value + "\"";
+            out.settings = value;
+        }
         if (name == "log") out.log = true;
         if (name == "steps") {
             int n = 0;
@@ -34,6 +49,7 @@ std::optional<std::string> parsePageOptions(const std::vector<std::pair<std::str
         }
     }
     if (auto err = parseCommandLine(args, out.game)) return err;
+    out.game.adNetworkDefault = kPageAdNetwork;
     return std::nullopt;
 }
 

@@ -55,7 +55,9 @@ std::string probePage(const Runtime& rt) {
         if (auto tap = screen->parentTap(v)) overlay = {{"x", tap->x}, {"y", tap->y}};
     }
     json out = {{"scene", rt.sceneNumber()}, {"time", rt.time()}, {"frame", rt.frameIndex()},
-                {"targets", std::move(targets)}, {"arrows", std::move(arrows)}, {"overlay", std::move(overlay)}};
+                {"targets", std::move(targets)}, {"arrows", std::move(arrows)}, {"overlay", std::move(overlay)},
+                // Whatever an ad network draws over the game, banners too: none without one.
+                {"overlays", rt.overlays.size()}};
     return out.dump();
 }
 

@@ -24,7 +24,7 @@ constexpr size_t kCostRing = 8192;
 constexpr double kLongestFrame = 0.1;  // a page left in the background must not make the story jump
 
 struct Page {
-    dy::PageOptions options;
+    dy::PageOptions options = dy::defaultPageOptions();
     double steppedClock = 0;  // real time of a run that steps many frames at a time
     std::unique_ptr<dy::WebRenderer> renderer;
     dy::WebAudio audio;
@@ -40,6 +40,16 @@ struct Page {
 };
 
 Page* page = nullptr;
+
+// The page's own address: the data's relative addresses (the full privacy policy) are the
+// pages beside it.
+EM_JS(char*, dy_web_page_address, (), {
+    var s = window.location.href;
+    var n = lengthBytesUTF8(s) + 1;
+    var p = _malloc(n);
+    stringToUTF8(s, p, n);
+    return p;
+});
 
 void stopWith(const char* kind, const std::string& detail) {
     if (page->app) page->app->finish();
@@ -135,9 +145,14 @@ int main() {
     if (auto err = dy::parsePageOptions(dy::splitPageQuery(lines), page->options)) {
         // A mistyped address still gets the game, as it would be without the parameters.
         std::fprintf(stderr, "duckyard: %s; playing without the address's settings\n", err->c_str());
-        page->options = {};
+        page->options = dy::defaultPageOptions();
     }
     page->options.game.dataDir = kDataDir;
+    if (!page->options.settings.empty())
+        page->options.game.settingsFile = std::string(kDataDir) + "/" + page->options.settings + ".json";
+    char* address = dy_web_page_address();
+    page->options.game.homeAddress = address ? address : "";
+    std::free(address);
     page->renderer = std::make_unique<dy::WebRenderer>("#canvas", page->options.textureBudgetMB);
     if (!page->renderer->ok()) {
         std::fprintf(stderr, "duckyard: cannot draw: %s\n", page->renderer->error().c_str());

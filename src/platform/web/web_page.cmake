@@ -30,8 +30,9 @@ target_link_options(duckyard PRIVATE
     "--preload-file=${CMAKE_SOURCE_DIR}/data@/data"
     "--preload-file=/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf@/fonts/DejaVuSans-Bold.ttf")
 
-# The page around the game, and the boot picture it shows at once while the rest arrives.
-foreach(page_file IN ITEMS "web/index.html" "data/sprites/screens/boot_bg.svg")
+# The page around the game, its privacy policy page, and the boot picture it shows at once
+# while the rest arrives.
+foreach(page_file IN ITEMS "web/index.html" "web/privacy.html" "data/sprites/screens/boot_bg.svg")
     get_filename_component(page_name "${page_file}" NAME)
     add_custom_command(OUTPUT "${DUCKYARD_WEB_OUT}/${page_name}"
         COMMAND ${CMAKE_COMMAND} -E copy "${CMAKE_SOURCE_DIR}/${page_file}" "${DUCKYARD_WEB_OUT}/${page_name}"
