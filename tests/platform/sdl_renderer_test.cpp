@@ -175,14 +175,15 @@ TEST_F(WindowRenderer, APictureOnItsWayInMakesRoomBeforeItLands) {
     draw(r, {});
     ASSERT_TRUE(r.resident(duck.id));
     r.prefetch({{kBackdrop, 1280, 720}});
-    bool roomMadeFirst = false;
+    // However the worker's finishing falls between the frames (the whole upload may fit in
+    // one frame's slice), the duck and the backdrop's tiles are never held together.
     for (int i = 0; i < 1000 && r.textureBytes() < bytesOf(kBackdrop, 1280, 720); ++i) {
         draw(r, {});
-        if (!r.resident(duck.id) && r.textureBytes() == 0) roomMadeFirst = true;
         SDL_Delay(1);
     }
-    EXPECT_TRUE(roomMadeFirst) << "the duck went only once the backdrop was a texture";
+    EXPECT_FALSE(r.resident(duck.id));
     EXPECT_EQ(r.textureBytes(), bytesOf(kBackdrop, 1280, 720));
+    EXPECT_LE(r.peakTextureBytes(), o.textureBudget) << "the duck went only once the backdrop was going up";
 }
 
 TEST_F(WindowRenderer, AMissingPictureIsReportedOnceAndNeverDrawn) {

@@ -125,6 +125,7 @@ TextureInfo SdlRenderer::adopt(const std::string& key, TiledTexture picture, boo
     TextureInfo info{static_cast<TextureId>(textures_.size()), picture.width(), picture.height()};
     textures_.push_back({std::move(picture), key, bytes, frame_, wanted, !key.empty() && keptKeys_.count(key) > 0});
     textureBytes_ += bytes;
+    peakTextureBytes_ = std::max(peakTextureBytes_, textureBytes_);
     return info;
 }
 
@@ -268,6 +269,7 @@ void SdlRenderer::uploadFinished() {
         if (partial_.surface) {
             Uint64 t0 = SDL_GetPerformanceCounter();
             bool ok = partial_.picture.step(renderer_, partial_.surface);
+            peakTextureBytes_ = std::max(peakTextureBytes_, textureBytes_ + partial_.picture.bytes());
             if (ok) partial_.released = releaseSentRows(partial_.surface, partial_.released, partial_.picture.rowsSent());
             work_.uploadMs += msSince(t0);
             if (ok && !partial_.picture.complete()) continue;
@@ -294,6 +296,9 @@ void SdlRenderer::uploadFinished() {
         SDL_Surface* surface = SvgRasteriser::uploadable(d.surface);  // a PNG of another layout
         if (!surface) continue;
         partial_ = {std::move(d.key), surface, TiledTexture(surface->w, surface->h, tileSide_)};
+        // The idle textures make room before the first tile goes up, not at the frame's
+        // end: a picture finished between two frames may go up whole within one.
+        evictOverBudget();
     }
 }
 

@@ -51,6 +51,9 @@ public:
     void end() override;
     bool screenshot(const std::string& path) override;  // saves the next finished frame
     size_t textureBytes() const override { return textureBytes_; }
+    // The most the textures ever held at once, a picture going up counted whole from its
+    // first tile: what the budget must bound, however fast an upload happens to be.
+    size_t peakTextureBytes() const { return peakTextureBytes_; }
     bool resident(TextureId id) const override;
     void prefetch(const std::vector<ImageRequest>& images) override;
     void hold(const std::vector<ImageRequest>& images) override;
@@ -103,6 +106,7 @@ private:
     std::string error_;
     std::map<std::string, bool> failed_;
     size_t textureBytes_ = 0;
+    size_t peakTextureBytes_ = 0;
     size_t budget_ = 0;
     bool waitForPictures_ = true;
     int tileSide_ = TiledTexture::kSide;

@@ -40,3 +40,24 @@ foreach(page_file IN ITEMS "web/index.html" "web/privacy.html" "data/sprites/scr
     list(APPEND PAGE_OUTPUTS "${DUCKYARD_WEB_OUT}/${page_name}")
 endforeach()
 add_custom_target(duckyard_page ALL DEPENDS ${PAGE_OUTPUTS})
+
+# What makes the page an app a phone installs: its manifest and home-screen icons (drawn by
+# tools/gen-icons.sh, committed), in the same folders as under web/.
+file(GLOB APP_ICONS CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/web/icons/*.png")
+foreach(app_file IN ITEMS "${CMAKE_SOURCE_DIR}/web/manifest.webmanifest" ${APP_ICONS})
+    file(RELATIVE_PATH app_name "${CMAKE_SOURCE_DIR}/web" "${app_file}")
+    add_custom_command(OUTPUT "${DUCKYARD_WEB_OUT}/${app_name}"
+        COMMAND ${CMAKE_COMMAND} -E copy "${app_file}" "${DUCKYARD_WEB_OUT}/${app_name}"
+        DEPENDS "${app_file}")
+    list(APPEND APP_OUTPUTS "${DUCKYARD_WEB_OUT}/${app_name}")
+endforeach()
+add_custom_target(duckyard_app_files ALL DEPENDS ${APP_OUTPUTS})
+
+# The service worker comes last: it lists and hashes whatever the folder then holds. It runs
+# on every build (hashing the folder takes a moment) and rewrites sw.js only on a change.
+add_custom_target(duckyard_worker ALL
+    COMMAND ${CMAKE_COMMAND} "-DWEB_OUT=${DUCKYARD_WEB_OUT}" "-DTEMPLATE=${CMAKE_SOURCE_DIR}/web/sw.js.in"
+        -P "${CMAKE_SOURCE_DIR}/src/platform/web/web_worker.cmake"
+    DEPENDS "${CMAKE_SOURCE_DIR}/web/sw.js.in" "${CMAKE_SOURCE_DIR}/src/platform/web/web_worker.cmake"
+    VERBATIM)
+add_dependencies(duckyard_worker duckyard duckyard_page duckyard_app_files)

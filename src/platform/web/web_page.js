@@ -59,7 +59,23 @@ mergeInto(LibraryManager.library, {
       return id;
     },
 
-    now: function() { return performance.now() / 1000; },
+    // The voices' clock: the page's time less the spells it was hidden, when the game and its
+    // sound wait, so a voice cut off by hiding is still playing its rest when the page is back.
+    hiddenSince: -1,
+    hiddenTotal: 0,
+    now: function() {
+      var t = performance.now();
+      return (t - DY.hiddenTotal - (DY.hiddenSince >= 0 ? t - DY.hiddenSince : 0)) / 1000;
+    },
+    countHidden: function() {
+      var t = performance.now();
+      if (document.hidden) {
+        if (DY.hiddenSince < 0) DY.hiddenSince = t;
+      } else if (DY.hiddenSince >= 0) {
+        DY.hiddenTotal += t - DY.hiddenSince;
+        DY.hiddenSince = -1;
+      }
+    },
 
     sweepVoices: function() {
       var t = DY.now();
@@ -85,6 +101,9 @@ mergeInto(LibraryManager.library, {
     }
     // The page wakes the sound up on the first tap (browsers start it suspended).
     Module.audioContext = function() { return DY.audio; };
+    Module.voiceClock = function() { return DY.now(); };  // for the browser test
+    document.addEventListener('visibilitychange', DY.countHidden);
+    DY.countHidden();
     var done = 0;
     var failures = [];
     function track(p, what) {
