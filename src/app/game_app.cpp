@@ -249,7 +249,7 @@ bool GameApp::step(double dt, InputFrame in, bool quitRequested) {
     if (top) {
         if (opt_.autoplay) closer_.feed(*top, rt_->view(), dt, in);
         top->update(dt, in, rt_->view());
-        rt_->mainThread.drain();
+        rt_->runHandedOverWork();
         takeShots();
         // A screen nobody answers (a headless run without the bot) would hold a timed run
         // for ever.

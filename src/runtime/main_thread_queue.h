@@ -1,4 +1,5 @@
 #pragma once
+#include <exception>
 #include <functional>
 #include <mutex>
 #include <vector>
@@ -17,15 +18,23 @@ public:
     // hand over what has come due just before each drain, so the same frame sees it.
     void setPump(std::function<void()> fn) { pump_ = std::move(fn); }
 
-    // Game thread only. Work posted while draining waits for the next frame.
-    void drain() {
+    // Game thread only. Work posted while draining waits for the next frame. A piece of
+    // work that throws is handed to `failed` (with the exception) and the rest still runs,
+    // as a step that throws ends only itself.
+    template <class Failed> void drain(Failed&& failed) {
         if (pump_) pump_();
         {
             std::lock_guard<std::mutex> lock(mutex_);
             if (queue_.empty()) return;
             running_.swap(queue_);
         }
-        for (auto& fn : running_) fn();
+        for (auto& fn : running_) {
+            try {
+                fn();
+            } catch (...) {
+                failed(std::current_exception());
+            }
+        }
         running_.clear();
     }
     size_t pending() const {

@@ -120,11 +120,27 @@ int Runtime::randomInt(int lo, int hi) {
 
 // --- frame ------------------------------------------------------------------------------
 
+// Handed over from other threads, outside any component's hook: guarded here, so an answer
+// that throws is an error line and the frame goes on.
+void Runtime::runHandedOverWork() {
+    mainThread.drain([this](std::exception_ptr e) {
+        try {
+            std::rethrow_exception(e);
+        } catch (const StepAbort& a) {
+            log.error("handed to the game thread: " + a.message);
+        } catch (const std::exception& x) {
+            log.error(std::string("handed to the game thread: ") + x.what());
+        } catch (...) {
+            log.error("handed to the game thread: an unknown error");
+        }
+    });
+}
+
 void Runtime::frame(double dt, const InputFrame& input) {
     ++frameIndex_;
     dt_ = dt;
     time_ += dt;
-    mainThread.drain();
+    runHandedOverWork();
     world.startPending();
     backReleased_ = input.backReleased;
     handlePointer(input);

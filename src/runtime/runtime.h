@@ -94,6 +94,8 @@ public:
         }
     }
     void reportFailure(Component& c, std::string_view what, const std::string& message);
+    // Runs what other threads handed over (mainThread), each piece guarded as a step is.
+    void runHandedOverWork();
     void forgetObject(GameObject& o);
 
     double time() const { return time_; }

@@ -20,13 +20,21 @@ TEST(Rasteriser, WaitsWhileItsFinishedPicturesAreNotTakenAndGoesOnOnceTheyAre) {
     // Each about 3.7 MB.
     std::vector<SvgRasteriser::Job> jobs;
     for (int i = 0; i < 10; ++i) jobs.push_back({"bg" + std::to_string(i), kBackdrop, 1280 + i, 720});
+    auto pending = [&] {
+        int n = 0;
+        for (const auto& j : jobs) n += r.pending(j.key) ? 1 : 0;
+        return n;
+    };
+    auto started = std::chrono::steady_clock::now();
     r.replace(jobs);
-    // Rasterising one takes a few tens of milliseconds: unchecked, all ten would be done.
-    std::this_thread::sleep_for(std::chrono::milliseconds(800));
-    int pending = 0;
-    for (const auto& j : jobs) pending += r.pending(j.key) ? 1 : 0;
-    // One waits to be taken, so nine are still to do.
-    EXPECT_EQ(pending, 9) << "the worker ran ahead with nothing taken";
+    // The first one done, however long the machine takes for it...
+    while (pending() == 10 && std::chrono::steady_clock::now() - started < std::chrono::seconds(20))
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    ASSERT_EQ(pending(), 9) << "the first picture was never finished";
+    // ...the worker, unchecked, would have done the next ones in as long again, and more.
+    auto firstTook = std::chrono::steady_clock::now() - started;
+    std::this_thread::sleep_for(firstTook * 4);
+    EXPECT_EQ(pending(), 9) << "the worker ran ahead with nothing taken";
     // What it holds is the one waiting, counted with the pictures' memory.
     EXPECT_GE(r.bytesInHand(), size_t{1280} * 720 * 4);
     EXPECT_LE(r.bytesInHand(), size_t{1289} * 720 * 4 * 2);

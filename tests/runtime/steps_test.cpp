@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -295,6 +296,17 @@ TEST_P(RuntimeRoutineOwner, RoutineNeverRunsOnceItsOwnerIsGone) {
 INSTANTIATE_TEST_SUITE_P(
     Ways, RuntimeRoutineOwner,
     ::testing::Values(GoneCase{"ComponentDestroyed", [](GameObject& o, Component& c) { o.destroy(&c); }},
+                      // The object lives on with other components: the routine was the owner's.
+                      GoneCase{"ComponentDestroyedBesideAnother",
+                               [](GameObject& o, Component& c) {
+                                   o.add<Probe>();
+                                   o.destroy(&c);
+                               }},
+                      GoneCase{"ComponentReplacedByOneOfItsKind",
+                               [](GameObject& o, Component& c) {
+                                   o.destroy(&c);
+                                   o.add<Probe>();
+                               }},
                       GoneCase{"ObjectDestroyed", [](GameObject& o, Component&) { o.world().destroy(o); }},
                       GoneCase{"ObjectDeactivated", [](GameObject& o, Component&) { o.setActive(false); }}),
     [](const ::testing::TestParamInfo<GoneCase>& i) { return std::string(i.param.name); });
@@ -370,6 +382,30 @@ TEST_F(RuntimeSteps, WorkPostedFromOtherThreadsRunsOnTheGameThreadAtTheNextFrame
     rt.frame(kDt, {});  // what was posted while draining comes one frame later
     ASSERT_EQ(ran.size(), 201u);
     EXPECT_EQ(ran.back(), -1);
+}
+
+// An answer from another thread that throws (an object it looks for is gone, a library's
+// exception) ends only itself, with an error line; what came with it still runs, and so
+// does the frame.
+TEST_F(RuntimeSteps, WorkFromOtherThreadsThatThrowsIsAnErrorLineAndTheRestGoesOn) {
+    std::vector<int> ran;
+    std::thread sdk([&] {
+        rt.mainThread.post([&] { ran.push_back(1); });
+        rt.mainThread.post([&] { script->find("nowhere"); });
+        rt.mainThread.post([] { throw std::runtime_error("the callback broke"); });
+        rt.mainThread.post([] { throw 42; });
+        rt.mainThread.post([&] { ran.push_back(2); });
+    });
+    sdk.join();
+    script->after(0, "A");
+    rt.frame(kDt, {});
+    EXPECT_EQ(ran, (std::vector<int>{1, 2}));
+    ASSERT_EQ(errors.size(), 3u);
+    EXPECT_NE(errors[0].find("nowhere"), std::string::npos) << errors[0];
+    EXPECT_EQ(errors[1], "handed to the game thread: the callback broke");
+    EXPECT_EQ(errors[2], "handed to the game thread: an unknown error");
+    EXPECT_EQ(errors[0].rfind("handed to the game thread: ", 0), 0u) << errors[0];
+    EXPECT_EQ(order(), std::vector<std::string>{"A"});  // the frame went on to its steps
 }
 
 // --- frame order ------------------------------------------------------------------------------
