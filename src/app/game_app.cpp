@@ -64,8 +64,6 @@ GameApp::GameApp(const Options& o, Platform p) : opt_(o) {
         if (!logFile_) error_ = "cannot write the log " + o.logFile;
     }
     rt_->log.addSink([this](const LogLine& l) {
-        // The last scene's closing line: its end buttons are on their way.
-        if (l.text == kLastSceneClosing) endButtonsComing_ = true;
         // Line by line, so the log of a run that hangs or is killed shows how far it got.
         if (logFile_) logFile_ << Log::format(l) << std::endl;
         if (l.level == LogLevel::error) std::cerr << Log::format(l) << '\n';
@@ -278,15 +276,24 @@ bool GameApp::step(double dt, InputFrame in, bool quitRequested) {
     return true;
 }
 
-// A lap is one story played to its end buttons; each is logged with what it cost, so a long
-// run shows whether anything grows from one story to the next.
+// A lap is one story played to its end buttons: it counts when Scene 9's replay button
+// becomes armed. A button just loaded is taken as armed until the scene's start has
+// disarmed it, so each visit counts once, when the story really gets there. Each lap is
+// logged with what it cost, so a long run shows whether anything grows from one story to
+// the next.
 void GameApp::countLaps() {
     if (!opt_.laps) return;
-    if (!endButtonsComing_) return;
     GameObject* replay = rt_->sceneNumber() == kScene9 ? rt_->world.find("replay") : nullptr;
     auto* tap = replay ? replay->get<TapButton>() : nullptr;
-    if (tap && tap->enabled) {
-        endButtonsComing_ = false;
+    if (replay && replay->handle() != lapButton_) {
+        lapButton_ = replay->handle();
+        endButtonsArmed_ = true;
+        return;
+    }
+    bool armed = tap && tap->enabled;
+    bool arrived = armed && !endButtonsArmed_;
+    endButtonsArmed_ = armed;
+    if (arrived) {
         ++lapsDone_;
         char line[160];
         std::snprintf(line, sizeof line, "lap %d at the end buttons: game %.3f s, run %.3f s, resident %ld kB", lapsDone_,

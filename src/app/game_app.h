@@ -76,8 +76,8 @@ private:
     double elapsed_ = 0;  // run time, including time the game stood still under an overlay
     double held_ = 0;     // run time the game has stood still without a break
     int lapsDone_ = 0;
-    bool endButtonsComing_ = false;
-    static constexpr const char* kLastSceneClosing = " Next Button Comes in the scene 9 ... Last ";
+    bool endButtonsArmed_ = false;  // as last seen: a lap is the moment they become so
+    ObjectHandle lapButton_;        // the replay button those were seen on
     double wallStart_ = 0;  // seconds on the machine's clock when the app began
     static constexpr double kLongestHold = 60;
 };
