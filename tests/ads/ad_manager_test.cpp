@@ -963,6 +963,8 @@ struct SignalsCase {
     ChildDirectedTag requestsChildDirected = ChildDirectedTag::yes;
 };
 
+void PrintTo(const SignalsCase& c, std::ostream* os) { *os << c.name; }
+
 class SecondNetworkSignals : public AdManager, public ::testing::WithParamInterface<SignalsCase> {};
 
 TEST_P(SecondNetworkSignals, AreHandedOverOnceBeforeTheSecondNetworkStarts) {

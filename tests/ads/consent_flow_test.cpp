@@ -21,6 +21,8 @@ struct FlowCase {
     bool limited = false;  // consent refused: limited, non-personalised ads only
 };
 
+void PrintTo(const FlowCase& c, std::ostream* os) { *os << c.name << " (" << c.ads << ")"; }
+
 class ConsentFlow : public ::testing::TestWithParam<FlowCase> {};
 
 size_t linesStartingWith(const AppRun& r, const std::vector<std::string>& prefixes) {

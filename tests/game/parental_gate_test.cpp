@@ -391,6 +391,7 @@ struct OptionsCase {
     const char* name;
     bool required;
 };
+void PrintTo(const OptionsCase& c, std::ostream* os) { *os << c.name; }
 
 class PrivacyOptions : public ParentalGateTest, public ::testing::WithParamInterface<OptionsCase> {
 protected:

@@ -55,6 +55,7 @@ struct PrefetchCase {
     int scene;
     int w, h;
 };
+void PrintTo(const PrefetchCase& c, std::ostream* os) { *os << "scene " << c.scene << " at " << c.w << "x" << c.h; }
 
 class ComingScene : public ::testing::TestWithParam<PrefetchCase> {};
 
