@@ -4,18 +4,15 @@
 #include <string>
 
 #include "components/drag/drag_members.h"
+#include "components/drag/take_into.h"
 #include "game/game_manager.h"
 #include "runtime/sprite.h"
 
 namespace dy {
 
 namespace {
-struct Reward {
-    const char* sound;
-    const char* burst;
-};
 // One cheer per chick in the box, by how many are in it now.
-constexpr std::array<Reward, 6> kRewards{{{"coolsound", "Hit4"},
+constexpr std::array<Cheer, 6> kRewards{{{"coolsound", "Hit4"},
                                           {"bestsound", "Hit3"},
                                           {"supersound", "Hit1"},
                                           {"funtasticsound", "Hit2"},
@@ -31,21 +28,14 @@ void BoxCollider1::onTriggerEnter(BoxCollider& other) {
     GameObject& chick = other.gameObject();
     if (chick.tag() != "chicks") return;
     log(" Chicks  And Box  Collision  ");
-    other.enabled = false;
-    chick.setTag("Untagged");
-    // Taken from the finger: no release follows, so the chick stays with the box.
-    chick.destroy<s9_Drag1>();
-    chick.attach(nullptr);
-    GameManager& gm = GameManager::Instance();
-    std::string dragged = "chick" + std::to_string(gm.DragNum);
-    pauseTweens(dragged);
+    std::string dragged = takeFromFinger<s9_Drag1>(*this, other, "chick");
     Vec3 box = find("box1").localPosition;
     chick.localPosition = {box.x + kHangX, box.y + kHangY, 0};
     if (auto* s = chick.get<Sprite>()) s->order = kInBoxOrder;
     chick.localEuler = {0, 0, kTilt};
     move(dragged).to(box.x, box.y + kRestY).time(0.7f).delay(0.3f).ease(Ease::linear);
-    int count = ++gm.LeftCount;
-    if (count >= 1 && count <= static_cast<int>(kRewards.size())) cue(kRewards[count - 1].sound, kRewards[count - 1].burst);
+    int count = ++GameManager::Instance().LeftCount;
+    cheerFor(*this, kRewards, count);
     if (count == 6) callStep("scene9", "CameraMove2");
     hide("Arrow");
 }
