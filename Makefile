@@ -54,9 +54,10 @@ web: deps
 
 # Serves build/web/ on http://127.0.0.1:$(WEB_PORT)/ for a person to open.
 WEB_PORT ?= 8080
+# Serves the page with the compressed copies the build wrote, as its host should.
 web-serve: web
 	@echo "Duckyard on http://127.0.0.1:$(WEB_PORT)/  (Ctrl-C ends)"
-	@python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory build/web
+	@tools/web-serve --port $(WEB_PORT) build/web
 
 # Plays the page in Debian's headless chromium: by touch through Scene 1, then the whole
 # story by the bot; screenshots and figures in build/web-test/.

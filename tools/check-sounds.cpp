@@ -1,5 +1,6 @@
 // Checks every sound listed in a sounds.json catalogue (and that the catalogue and the
-// .wav files beside it agree); prints one line of figures per sound and what is wrong.
+// .mp3 files beside it agree, lengths included); prints one line of figures per sound and
+// what is wrong.
 //   check-sounds DIR        exit 0 when every sound passes, 1 otherwise
 #include <nlohmann/json.hpp>
 
@@ -36,23 +37,25 @@ int main(int argc, char** argv) {
     std::set<std::string> listed;
     std::printf("%-16s %-8s %6s %7s %5s %5s %5s %6s %5s\n", "sound", "kind", "s", "peak", "head", "tail", "join", ">300Hz", "clip");
     for (auto& [name, e] : cat.items()) {
-        listed.insert(name + ".wav");
+        listed.insert(name + ".mp3");
         Kind kind;
         if (!kindFrom(e.value("kind", ""), kind)) {
             std::printf("%s: catalogue gives no known kind (oneshot, loop, bed, machine)\n", name.c_str());
             ++bad; continue;
         }
-        Wav w;
-        std::string err = readWavFile((dir / (name + ".wav")).string(), w);
+        Pcm w;
+        std::string err = readMp3File((dir / (name + ".mp3")).string(), w);
         if (!err.empty()) { std::printf("%s: %s\n", name.c_str(), err.c_str()); ++bad; continue; }
         Figures f = measure(w);
         std::printf("%-16s %-8s %6.2f %7.1f %4.0f%% %4.0f%% %5.1f %5.0f%% %5d\n", name.c_str(),
                     e.value("kind", "").c_str(), f.seconds, dB(f.peak), 100 * f.headLevel, 100 * f.tailLevel,
                     f.joinStep, 100 * f.above300, f.fullScale + f.flatTops);
         for (const auto& p : problems(w, kind)) { std::printf("  %s: %s\n", name.c_str(), p.c_str()); ++bad; }
+        std::string length = lengthProblem(w, e.value("samples", 0L));
+        if (!length.empty()) { std::printf("  %s: %s\n", name.c_str(), length.c_str()); ++bad; }
     }
     for (const auto& f : fs::directory_iterator(dir))
-        if (f.path().extension() == ".wav" && !listed.count(f.path().filename().string())) {
+        if (f.path().extension() == ".mp3" && !listed.count(f.path().filename().string())) {
             std::printf("%s: not in sounds.json\n", f.path().filename().c_str()); ++bad;
         }
     std::printf(bad ? "check-sounds: %d problem(s)\n" : "check-sounds: all sounds pass\n", bad);

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Rebuilds every sound of the game into data/sounds/ from nothing but
 # festival with its slt HTS voice (the spoken words), sox's own synthesiser
-# and a little awk (everything else), then checks every file it wrote.
+# and a little awk (everything else), encodes them with lame, then checks
+# every file it wrote.
 #
 #   tools/gen-sounds.sh            run from the repository root (or anywhere)
 #   KEEP_WORK=/tmp/snd tools/gen-sounds.sh   keep the intermediate files there
@@ -9,11 +10,21 @@
 #
 # The output is committed, so building the game never needs these programs.
 # Every run produces the same bytes for the same tool versions: sox runs in
-# repeatable mode (-R, fixed noise seed) without dither (-D), and the awk
-# synthesis draws from its own seeded generator.
+# repeatable mode (-R, fixed noise seed) without dither (-D), the awk
+# synthesis draws from its own seeded generator, and lame is deterministic.
 #
-# All files: WAV, 22050 Hz, mono, 16-bit, peak about -1 dBFS (the ambience
-# and the menu music lower, as they play under everything). One-shot sounds
+# Each sound is made as a WAV (22050 Hz, mono, 16-bit) in the working folder,
+# then shipped as MP3 at the same rate and channel count, constant 64 kbit/s:
+# every browser engine and SDL_mixer decode it, and all of them take the
+# encoder's delay and padding back out through lame's gapless header, so a
+# loop decodes to exactly its own length. (lame's variable bit rate decodes
+# closer to the WAV for a tenth more bytes, but Firefox cuts up to 40 ms off
+# the end of such files.) Above 64 kbit/s the decoded files come no closer to
+# the WAVs by more than 2 dB for up to 2.5 times the bytes. The true length of
+# each, in samples, goes into sounds.json for the checks.
+#
+# Peaks about -1 dBFS (the ambience and the menu music lower, as they play
+# under everything). One-shot sounds
 # fade in over a few milliseconds and die away inside their own tail, so
 # they never click or stop dead; the loops are built so that their last
 # sample runs straight into their first one instead.
@@ -23,13 +34,17 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 OUT="$ROOT/data/sounds"
 RATE=22050
 
-for tool in sox text2wave awk g++; do
-  command -v "$tool" >/dev/null || { echo "gen-sounds: $tool is missing (apt-get install sox festival festvox-us-slt-hts g++)" >&2; exit 1; }
+KBPS=64
+
+for tool in sox soxi text2wave awk lame g++; do
+  command -v "$tool" >/dev/null || { echo "gen-sounds: $tool is missing (apt-get install sox festival festvox-us-slt-hts lame g++)" >&2; exit 1; }
 done
 
 mkdir -p "$OUT"
 W="${KEEP_WORK:-$(mktemp -d)}"; mkdir -p "$W"
 trap '[ -n "${KEEP_WORK:-}" ] || rm -rf "$W"' EXIT
+# the finished sounds before encoding
+WAVS="$W/wav"; rm -rf "$WAVS"; mkdir -p "$WAVS"
 
 # sox in repeatable mode, no dither. sox clips at full scale even when it
 # writes floating point, and only says so in a warning, so every warning is
@@ -96,12 +111,12 @@ finish() {
   local i="$1" name="$2" fi="${3:-0.005}" fo="${4:-0.02}" len
   len=$(soxi -D "$i")
   S "$i" "${FL[@]}" "$W/fin.wav" fade h "$fi" "$len" "$fo"
-  S "$W/fin.wav" -r "$RATE" -c 1 -e signed-integer -b 16 "$OUT/$name.wav" gain -n -1
+  S "$W/fin.wav" -r "$RATE" -c 1 -e signed-integer -b 16 "$WAVS/$name.wav" gain -n -1
 }
 # Final step for loops: no fades (they would dip at every repeat).
 #   finish_loop IN.wav NAME [PEAK_DB]
 finish_loop() {
-  S "$1" -r "$RATE" -c 1 -e signed-integer -b 16 "$OUT/$2.wav" gain -n "${3:--1}"
+  S "$1" -r "$RATE" -c 1 -e signed-integer -b 16 "$WAVS/$2.wav" gain -n "${3:--1}"
 }
 
 # Turns a sound that is LEN seconds plus a little more into a seamless loop
@@ -459,7 +474,11 @@ place "$W/k_p2.wav" "$W/k_2.wav" 0.07 0.25
 place "$W/k_p3.wav" "$W/k_3.wav" 0.15 0.25
 place "$W/k_p4.wav" "$W/k_t.wav" 0.00 0.25
 mix "$W/crack.wav" "$W/k_p1.wav" "$W/k_p2.wav" "$W/k_p3.wav" "$W/k_p4.wav"
-finish "$W/crack.wav" eggcrack 0.001 0.03
+# MP3 smears a sharp attack a few milliseconds backwards (pre-echo): a crack on
+# its very first sample would start with that noise, a click. 20 ms of silence
+# in front takes it.
+S "$W/crack.wav" "${FL[@]}" "$W/crack_lead.wav" pad 0.02 0
+finish "$W/crack_lead.wav" eggcrack 0.001 0.03
 
 gen "$W/pop.wav" synth 0.09 sine 300:1400 fade l 0.001 0.09 0.085 gain -3 highpass 60
 finish "$W/pop.wav" pop 0.001 0.02
@@ -607,22 +626,30 @@ pop|false|oneshot|spare: a bubble pop
 EOF_LIST
 )
 listed=$(printf '%s\n' "$CATALOGUE" | cut -d'|' -f1 | sort)
-made=$(cd "$OUT" && ls ./*.wav | sed 's|^\./||; s|\.wav$||' | sort)
+made=$(cd "$WAVS" && ls ./*.wav | sed 's|^\./||; s|\.wav$||' | sort)
 if [ "$listed" != "$made" ]; then
   echo "gen-sounds: catalogue and files differ:" >&2
   diff <(printf '%s\n' "$listed") <(printf '%s\n' "$made") >&2 || true
   exit 1
 fi
-printf '%s\n' "$CATALOGUE" | awk -F'|' '
+# The shipped files: nothing is left of an earlier run (WAVs of old included).
+rm -f "$OUT"/*.mp3 "$OUT"/*.wav
+for name in $listed; do
+  lame --quiet --noreplaygain -b "$KBPS" -m m "$WAVS/$name.wav" "$OUT/$name.mp3"
+done
+printf '%s\n' "$CATALOGUE" | while IFS='|' read -r name rest; do
+  printf '%s|%s|%s\n' "$name" "$rest" "$(soxi -s "$WAVS/$name.wav")"
+done | awk -F'|' '
   BEGIN { print "{" }
   { gsub(/\\/, "\\\\", $4); gsub(/"/, "\\\"", $4)
-    line[NR] = sprintf("  \"%s\": {\"file\": \"sounds/%s.wav\", \"loop\": %s, \"kind\": \"%s\", \"what\": \"%s\"}", $1, $1, $2, $3, $4) }
+    line[NR] = sprintf("  \"%s\": {\"file\": \"sounds/%s.mp3\", \"samples\": %d, \"loop\": %s, \"kind\": \"%s\", \"what\": \"%s\"}", $1, $1, $5, $2, $3, $4) }
   END { for (i = 1; i <= NR; i++) print line[i] (i < NR ? "," : ""); print "}" }' > "$OUT/sounds.json"
 
-# Last look at every file, with the same rules the test suite applies to the
-# committed sounds: format, length, peak, no clipping, no DC, one-shots that
-# start clean and die away instead of stopping dead, loops that join, machines
-# in the band a phone plays. Any failure fails the run.
+# Last look at every file as it decodes, with the same rules the test suite
+# applies to the committed sounds: format, length (the one listed), peak, no
+# clipping, no DC, one-shots that start clean and die away instead of stopping
+# dead, loops that join, machines in the band a phone plays. Any failure fails
+# the run.
 "$ROOT/tools/check-sounds" "$OUT" >&2 || { echo "gen-sounds: the sounds written fail their checks (above)" >&2; exit 1; }
 
-echo "gen-sounds: wrote $(ls "$OUT"/*.wav | wc -l) sounds to ${OUT#"$ROOT"/}"
+echo "gen-sounds: wrote $(ls "$OUT"/*.mp3 | wc -l) sounds to ${OUT#"$ROOT"/}"

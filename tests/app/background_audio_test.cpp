@@ -12,7 +12,7 @@
 namespace dy {
 namespace {
 
-const std::string kClip = std::string(DUCKYARD_DATA_DIR) + "/sounds/bgsound.wav";
+const std::string kClip = std::string(DUCKYARD_DATA_DIR) + "/sounds/bgsound.mp3";
 
 // An opener held until the test lets it go; it gives up (and says so) rather than hang
 // the test if nobody ever does.

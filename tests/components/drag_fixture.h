@@ -49,7 +49,7 @@ public:
         for (const char* n : {"click", "watersound", "soapsound", "machinesound", "coolsound", "funtasticsound",
                               "bestsound", "supersound", "tasksound2", "didsound", "goodworksound", "niceworksound",
                               "awesomesound"})
-            rt.world.create(n)->add<Sound>()->clip = std::string("sounds/") + n + ".wav";
+            rt.world.create(n)->add<Sound>()->clip = std::string("sounds/") + n + ".mp3";
         for (const char* n : {"waterP", "SteamP", "Hit1", "Hit2", "Hit3", "Hit4", "Hit5", "spiral1", "spiral4", "spiral5"})
             rt.world.create(n)->add<ParticleSystem>()->preset = n;
         // Markers whose positions the guide points come from.

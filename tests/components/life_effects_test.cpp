@@ -117,7 +117,7 @@ struct Lively {
         art = f.rt.world.create("thingArt", thing);
         auto* l = art->add<LivelyArt>();
         l->breathe = breathe;
-        art->add<Sound>()->clip = "sounds/quack1.wav";
+        art->add<Sound>()->clip = "sounds/quack1.mp3";
         f.frame();
     }
     const Sprite& picture() const { return *art->get<Sprite>(); }

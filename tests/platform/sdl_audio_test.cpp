@@ -28,9 +28,9 @@ protected:
 };
 
 TEST_F(DeviceClips, AClipIsHeldWhileAnyLoadOfItIsNotReleased) {
-    ClipId a = audio->load(sound("quack1.wav"));
+    ClipId a = audio->load(sound("quack1.mp3"));
     ASSERT_GE(a, 0);
-    EXPECT_EQ(audio->load(sound("quack1.wav")), a) << "one decoded copy per file";
+    EXPECT_EQ(audio->load(sound("quack1.mp3")), a) << "one decoded copy per file";
     EXPECT_EQ(audio->clipsHeld(), 1u);
     audio->release(a);
     audio->advance(0);
@@ -39,7 +39,7 @@ TEST_F(DeviceClips, AClipIsHeldWhileAnyLoadOfItIsNotReleased) {
     audio->advance(0);
     EXPECT_EQ(audio->clipsHeld(), 0u);
     audio->release(a);  // one release too many does not take another clip's place
-    ClipId again = audio->load(sound("quack1.wav"));
+    ClipId again = audio->load(sound("quack1.mp3"));
     ASSERT_GE(again, 0);
     EXPECT_EQ(audio->clipsHeld(), 1u);
     VoiceId v = audio->play(again, false, 0);
@@ -48,15 +48,15 @@ TEST_F(DeviceClips, AClipIsHeldWhileAnyLoadOfItIsNotReleased) {
 }
 
 TEST_F(DeviceClips, AFreedSlotServesTheNextFileAndTheOldNameLoadsItsOwnClip) {
-    ClipId quack = audio->load(sound("quack1.wav"));
-    ClipId peep = audio->load(sound("peep.wav"));
+    ClipId quack = audio->load(sound("quack1.mp3"));
+    ClipId peep = audio->load(sound("peep.mp3"));
     ASSERT_GE(quack, 0);
     ASSERT_GE(peep, 0);
     audio->release(quack);
     audio->advance(0);
-    ClipId crack = audio->load(sound("eggcrack.wav"));
+    ClipId crack = audio->load(sound("eggcrack.mp3"));
     EXPECT_EQ(crack, quack) << "the freed slot is used again";
-    ClipId quackAgain = audio->load(sound("quack1.wav"));
+    ClipId quackAgain = audio->load(sound("quack1.mp3"));
     EXPECT_NE(quackAgain, crack) << "the old name must not find the clip now in its slot";
     EXPECT_NE(quackAgain, peep);
     EXPECT_EQ(audio->clipsHeld(), 3u);
@@ -65,7 +65,7 @@ TEST_F(DeviceClips, AFreedSlotServesTheNextFileAndTheOldNameLoadsItsOwnClip) {
 // Volume 0 too: SDL_mixer does not fade a silent channel, so stop must end it another way.
 TEST_F(DeviceClips, AReleasedClipStillSoundingIsNotCutOffAndGoesOnceItsLoopIsStopped) {
     for (float volume : {0.5f, 0.f}) {
-        ClipId machine = audio->load(sound("machinesound.wav"));
+        ClipId machine = audio->load(sound("machinesound.mp3"));
         ASSERT_GE(machine, 0);
         VoiceId v = audio->play(machine, true, volume);
         ASSERT_GE(v, 0);

@@ -144,7 +144,7 @@ INSTANTIATE_TEST_SUITE_P(
                "asset \"sprites/common/goose.svg\" does not exist"},
         BadDoc{"AssetIsAFolder", SPRITE("sprites/common", ""), "objects[0].components[0].image",
                "\"sprites/common\""},
-        BadDoc{"SoundClipMissing", ONE(R"({"type":"Sound","clip":"sounds/quack.wav"})"),
+        BadDoc{"SoundClipMissing", ONE(R"({"type":"Sound","clip":"sounds/quack.mp3"})"),
                "objects[0].components[0].clip", "does not exist"},
         BadDoc{"ColourTooShort", SPRITE("sprites/common/duck_body.svg", R"(,"color":"#12345")"),
                "objects[0].components[0].color", "expected a colour"},

@@ -48,29 +48,29 @@ protected:
 };
 
 TEST_F(SoundRelease, ASceneLoadReleasesItsSoundsClipsAndKeepsThePersistentOnes) {
-    sounding("quack", "sounds/quack1.wav");
-    sounding("quack again", "sounds/quack1.wav");
-    sounding("never played", "sounds/peep.wav")->playOnStart = false;
-    rt.world.markPersistent(sounding("music", "sounds/bgsound.wav")->gameObject());
+    sounding("quack", "sounds/quack1.mp3");
+    sounding("quack again", "sounds/quack1.mp3");
+    sounding("never played", "sounds/peep.mp3")->playOnStart = false;
+    rt.world.markPersistent(sounding("music", "sounds/bgsound.mp3")->gameObject());
     rt.frame(1.0 / 60, {});
-    ASSERT_EQ(usersOf("sounds/quack1.wav"), 2);
-    ASSERT_EQ(usersOf("sounds/bgsound.wav"), 1);
+    ASSERT_EQ(usersOf("sounds/quack1.mp3"), 2);
+    ASSERT_EQ(usersOf("sounds/bgsound.mp3"), 1);
 
     rt.world.discardScene();
-    EXPECT_EQ(usersOf("sounds/quack1.wav"), 0);
-    EXPECT_EQ(usersOf("sounds/peep.wav"), 0) << "a sound that never played loaded nothing to give back";
-    EXPECT_EQ(usersOf("sounds/bgsound.wav"), 1);
+    EXPECT_EQ(usersOf("sounds/quack1.mp3"), 0);
+    EXPECT_EQ(usersOf("sounds/peep.mp3"), 0) << "a sound that never played loaded nothing to give back";
+    EXPECT_EQ(usersOf("sounds/bgsound.mp3"), 1);
 }
 
 TEST_F(SoundRelease, ASoundDestroyedInPlayReleasesOnceAndNoMore) {
-    Sound* s = sounding("quack", "sounds/quack1.wav");
+    Sound* s = sounding("quack", "sounds/quack1.mp3");
     rt.frame(1.0 / 60, {});
     s->play();  // played again: the clip is not loaded twice
-    ASSERT_EQ(usersOf("sounds/quack1.wav"), 1);
+    ASSERT_EQ(usersOf("sounds/quack1.mp3"), 1);
     rt.world.destroy(s->gameObject());
     rt.frame(1.0 / 60, {});
     rt.world.discardScene();
-    EXPECT_EQ(usersOf("sounds/quack1.wav"), 0);
+    EXPECT_EQ(usersOf("sounds/quack1.mp3"), 0);
 }
 
 }  // namespace

@@ -136,7 +136,7 @@ TEST_F(Mini1, NineNestsComeOneAtATimeAndTheCameraPansAfterEachBox) {
         EXPECT_EQ(h.alpha(outline), 1.f);
         EXPECT_EQ(h.alpha("Arrow"), 0.f);
         EXPECT_EQ(h.alpha(hint), 0.f);
-        EXPECT_NE(lastSound().find(std::string("sounds/") + n.sound + ".wav"), std::string::npos) << lastSound();
+        EXPECT_NE(lastSound().find(std::string("sounds/") + n.sound + ".mp3"), std::string::npos) << lastSound();
         EXPECT_TRUE(bursting(n.burst));
         Vec3 b = at3(n.burst);  // the burst bursts where the nest went in
         EXPECT_NEAR(b.x, place.x, 1e-4);
@@ -152,7 +152,7 @@ TEST_F(Mini1, NineNestsComeOneAtATimeAndTheCameraPansAfterEachBox) {
     EXPECT_NEAR(at("Step20") - at("Nest3", 3), 1.0, kSlack);
     EXPECT_NEAR(at("next1") - at("Step20"), 1.0, kSlack);
     EXPECT_EQ(h.countOf(" Next Button Comes in the Mini Game 1 ... Make the Nest "), 1u);
-    EXPECT_NE(lastSound().find("sounds/nicesound.wav"), std::string::npos);
+    EXPECT_NE(lastSound().find("sounds/nicesound.mp3"), std::string::npos);
     EXPECT_TRUE(bursting("Line1"));
     h.run(1.05);
     EXPECT_FLOAT_EQ(at3("next").x, 7.388f);

@@ -44,7 +44,7 @@ TEST_F(Scene3, EachTapCuesAtOnceAndMovesASecondLater) {
     h.tap("window1");
     EXPECT_FALSE(h.armed("window1"));
     EXPECT_EQ(h.alpha("Arrow1"), 0.f);
-    EXPECT_EQ(h.audio.played.back().find("tasksound.wav") != std::string::npos, true);
+    EXPECT_EQ(h.audio.played.back().find("tasksound.mp3") != std::string::npos, true);
     waitFor("DuckIn");
     EXPECT_NEAR(at("WindowMove1") - at("WindowBtn1"), 1.0, 1.5 / 60);
     EXPECT_NEAR(at("DuckIn") - at("WindowMove1"), 1.0, 1.5 / 60);

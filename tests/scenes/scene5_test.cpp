@@ -87,7 +87,7 @@ protected:
         return legAngle(b) != f && h.obj("ff" + b.n).localEuler.z != ff;
     }
     bool lastPlayed(const std::string& sound) {
-        return !h.audio.played.empty() && h.audio.played.back().ends_with("/" + sound + ".wav");
+        return !h.audio.played.empty() && h.audio.played.back().ends_with("/" + sound + ".mp3");
     }
     bool bursting(const std::string& name) { return h.obj(name).get<ParticleSystem>()->isPlaying(); }
     Vec3 pos(const std::string& name) { return h.obj(name).position(); }

@@ -42,7 +42,7 @@ protected:
     Vec3 cam() { return pos("Main Camera"); }
     GameManager& gm() { return GameManager::Instance(); }
     bool lastPlayed(const std::string& sound) {
-        return !h.audio.played.empty() && h.audio.played.back().ends_with("/" + sound + ".wav");
+        return !h.audio.played.empty() && h.audio.played.back().ends_with("/" + sound + ".mp3");
     }
     bool bursting(const std::string& name) { return h.obj(name).get<ParticleSystem>()->isPlaying(); }
     bool legsSwingOver(const std::string& n, double seconds) {

@@ -256,7 +256,7 @@ TEST_F(Scene7, EachDamagedEggCheersOnceByItsCountAndTheSeventhStopsTheBelt) {
         SCOPED_TRACE(k);
         auto [sounds, bursts] = sortOut(2 * k);
         ASSERT_EQ(sounds.size(), 1u);
-        EXPECT_NE(sounds[0].find(std::string("/") + kCheers[k - 1].sound + ".wav"), std::string::npos) << sounds[0];
+        EXPECT_NE(sounds[0].find(std::string("/") + kCheers[k - 1].sound + ".mp3"), std::string::npos) << sounds[0];
         EXPECT_EQ(bursts, std::vector<std::string>{kCheers[k - 1].burst});
         if (k < 7) {
             EXPECT_EQ(GameManager::Instance().LeftCount, k);
@@ -301,7 +301,7 @@ TEST_F(Scene7, AReplayStartsTheCountAfresh) {
     auto [sounds, bursts] = sortOut(2);
     EXPECT_EQ(GameManager::Instance().LeftCount, 1);
     ASSERT_EQ(sounds.size(), 1u);
-    EXPECT_NE(sounds[0].find("/coolsound.wav"), std::string::npos);
+    EXPECT_NE(sounds[0].find("/coolsound.mp3"), std::string::npos);
 }
 
 }  // namespace

@@ -36,7 +36,7 @@ protected:
     bool exists(const std::string& name) { return h.rt().world.findAny(name) != nullptr; }
     bool bursting(const std::string& name) { return h.obj(name).get<ParticleSystem>()->isPlaying(); }
     bool lastSoundIs(const std::string& sound) {
-        return !h.audio.played.empty() && h.audio.played.back().ends_with("/" + sound + ".wav");
+        return !h.audio.played.empty() && h.audio.played.back().ends_with("/" + sound + ".mp3");
     }
     int order(const std::string& name) { return h.obj(name).get<Sprite>()->order; }
 

@@ -276,7 +276,7 @@ TEST_F(Scene9, EachChickCheersOnceByItsCountAndTheSixthPansToTheBox) {
         intoTheBox(order[k - 1]);
         std::vector<std::string> sounds(h.audio.played.begin() + static_cast<long>(before), h.audio.played.end());
         ASSERT_EQ(sounds.size(), 2u);  // the grab's click, then the cheer
-        EXPECT_NE(sounds[1].find(std::string("/") + kCheers[k - 1].sound + ".wav"), std::string::npos) << sounds[1];
+        EXPECT_NE(sounds[1].find(std::string("/") + kCheers[k - 1].sound + ".mp3"), std::string::npos) << sounds[1];
         EXPECT_EQ(bursting(), std::vector<std::string>{kCheers[k - 1].burst});
         EXPECT_EQ(GameManager::Instance().DragNum, order[k - 1]);
         EXPECT_EQ(ran("CameraMove2"), k == 6);

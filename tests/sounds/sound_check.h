@@ -1,5 +1,6 @@
-// What every committed sound must be, checked on the bytes themselves: the game ships these
-// files as they are, and CI has no sox, so the reader and the rules are plain C++.
+// What every committed sound must be, checked on what the files decode to: the game ships
+// these files as they are, and CI has no sox, so the rules are plain C++ over libmpg123
+// (which SDL_mixer needs anyway).
 //
 // Used by the sound test and by tools/check-sounds (which gen-sounds.sh runs on what it
 // wrote), so both judge a file the same way.
@@ -9,10 +10,14 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include <mpg123.h>
 
 namespace dy::soundcheck {
 
@@ -24,52 +29,62 @@ enum class Kind {
     machine,  // a tool or vehicle loop: like loop, and in the band phone speakers play
 };
 
-struct Wav {
+struct Pcm {
     int rate = 0;
     int channels = 0;
-    int bits = 0;
     std::vector<int16_t> samples;  // the first channel only
 };
 
-// Reads a RIFF WAVE file with 16-bit PCM; returns an empty string or what is wrong.
-inline std::string readWav(const std::vector<unsigned char>& b, Wav& out) {
-    auto u16 = [&](size_t at) { return static_cast<unsigned>(b[at] | (b[at + 1] << 8)); };
-    auto u32 = [&](size_t at) { return static_cast<uint32_t>(u16(at) | (u16(at + 2) << 16)); };
-    if (b.size() < 12 || std::string(b.begin(), b.begin() + 4) != "RIFF" ||
-        std::string(b.begin() + 8, b.begin() + 12) != "WAVE")
-        return "not a RIFF WAVE file";
-    bool haveFmt = false;
-    size_t at = 12;
-    while (at + 8 <= b.size()) {
-        std::string id(b.begin() + static_cast<long>(at), b.begin() + static_cast<long>(at) + 4);
-        uint32_t len = u32(at + 4);
-        size_t body = at + 8;
-        if (len > b.size() - body) return "chunk '" + id + "' runs past the end of the file";
-        if (id == "fmt ") {
-            if (len < 16) return "fmt chunk too short";
-            if (u16(body) != 1) return "not plain PCM (format tag " + std::to_string(u16(body)) + ")";
-            out.channels = static_cast<int>(u16(body + 2));
-            out.rate = static_cast<int>(u32(body + 4));
-            out.bits = static_cast<int>(u16(body + 14));
-            haveFmt = true;
-        } else if (id == "data") {
-            if (!haveFmt) return "data before fmt";
-            if (out.bits != 16 || out.channels < 1) return "not 16-bit PCM";
-            size_t frame = 2 * static_cast<size_t>(out.channels);
-            for (size_t i = 0; i + frame <= len; i += frame)
-                out.samples.push_back(static_cast<int16_t>(u16(body + i)));
-            return "";
-        }
-        at = body + len + (len & 1);
+// Decodes an MP3 file's bytes with libmpg123, the decoder SDL_mixer plays them with here,
+// honouring the encoder's gapless header as it does: what comes out is what the game
+// plays. Returns an empty string or what is wrong.
+inline std::string readMp3(const std::vector<unsigned char>& b, Pcm& out) {
+    out = {};
+#if MPG123_API_VERSION < 46
+    mpg123_init();
+#endif
+    int err = MPG123_OK;
+    std::unique_ptr<mpg123_handle, void (*)(mpg123_handle*)> h(mpg123_new(nullptr, &err), mpg123_delete);
+    if (!h) return std::string("cannot start the MP3 decoder: ") + mpg123_plain_strerror(err);
+    mpg123_param(h.get(), MPG123_FLAGS, MPG123_GAPLESS | MPG123_QUIET, 0);
+    mpg123_format_none(h.get());
+    const long* rates = nullptr;
+    size_t nRates = 0;
+    mpg123_rates(&rates, &nRates);
+    for (size_t i = 0; i < nRates; ++i) mpg123_format(h.get(), rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_SIGNED_16);
+    if (mpg123_open_feed(h.get()) != MPG123_OK) return "cannot open the MP3 decoder's input";
+    std::vector<int16_t> pcm;
+    std::vector<unsigned char> chunk(1 << 16);
+    const unsigned char* in = b.data();
+    size_t inLeft = b.size();
+    long rate = 0;
+    int channels = 0, encoding = 0;
+    for (;;) {
+        size_t got = 0;
+        size_t feed = std::min<size_t>(inLeft, 1 << 14);
+        int r = mpg123_decode(h.get(), in, feed, chunk.data(), chunk.size(), &got);
+        in += feed;
+        inLeft -= feed;
+        if (r == MPG123_NEW_FORMAT) mpg123_getformat(h.get(), &rate, &channels, &encoding);
+        else if (r == MPG123_ERR) return std::string("not a readable MP3: ") + mpg123_strerror(h.get());
+        const auto* s = reinterpret_cast<const int16_t*>(chunk.data());
+        pcm.insert(pcm.end(), s, s + got / 2);
+        if (r == MPG123_DONE || (r == MPG123_NEED_MORE && inLeft == 0)) break;
     }
-    return haveFmt ? "no data chunk" : "no fmt chunk";
+    if (channels < 1 || rate <= 0) return "no MP3 frames in it";
+    if (pcm.empty()) return "MP3 frames that decode to nothing";
+    out.rate = static_cast<int>(rate);
+    out.channels = channels;
+    for (size_t i = 0; i + static_cast<size_t>(channels) <= pcm.size(); i += static_cast<size_t>(channels))
+        out.samples.push_back(pcm[i]);
+    return "";
 }
 
-inline std::string readWavFile(const std::string& path, Wav& out) {
+inline std::string readMp3File(const std::string& path, Pcm& out) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return "cannot open " + path;
     std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return readWav(bytes, out);
+    return readMp3(bytes, out);
 }
 
 // The figures the rules are written in; amplitudes as fractions of full scale.
@@ -106,7 +121,7 @@ inline double energyAbove(const std::vector<double>& x, int rate, double hz) {
     return total > 0 ? passed / total : 0;
 }
 
-inline Figures measure(const Wav& w) {
+inline Figures measure(const Pcm& w) {
     Figures f;
     const auto& s = w.samples;
     if (s.empty() || w.rate <= 0) return f;
@@ -151,8 +166,19 @@ inline Figures measure(const Wav& w) {
     return f;
 }
 
+// The catalogue lists each sound's length in samples as generated, before encoding: a
+// file that decodes to more or fewer has kept the encoder's padding or lost its end, and a
+// loop would gap or jump at every repeat. A few samples of give allow another encoder.
+constexpr long kLengthSlack = 4;
+inline std::string lengthProblem(const Pcm& w, long listedSamples) {
+    if (listedSamples <= 0) return "the catalogue gives no length in samples";
+    long got = static_cast<long>(w.samples.size());
+    if (std::labs(got - listedSamples) <= kLengthSlack) return "";
+    return "decodes to " + std::to_string(got) + " samples; the catalogue says " + std::to_string(listedSamples);
+}
+
 // Everything wrong with one sound, one line each; empty when it is fine.
-inline std::vector<std::string> problems(const Wav& w, Kind kind) {
+inline std::vector<std::string> problems(const Pcm& w, Kind kind) {
     std::vector<std::string> out;
     auto say = [&](const char* fmt, auto... v) {
         char line[200];

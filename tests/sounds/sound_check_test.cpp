@@ -1,5 +1,6 @@
-// The committed sounds, judged on their bytes: every file the catalogue lists passes the
-// checks for its kind, and the checks themselves catch the faults they are there for.
+// The committed sounds, judged on what they decode to: every file the catalogue lists passes
+// the checks for its kind at its listed length, and the checks themselves catch the faults
+// they are there for.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -44,12 +45,13 @@ TEST(CommittedSounds, EveryListedSoundPassesTheChecksForItsKind) {
     ASSERT_FALSE(cat.empty());
     for (auto& [name, entry] : cat.items()) {
         SCOPED_TRACE(name);
-        EXPECT_EQ(entry.value("file", ""), "sounds/" + name + ".wav");
+        EXPECT_EQ(entry.value("file", ""), "sounds/" + name + ".mp3");
         Kind kind = kindNamed(entry.value("kind", ""));
         EXPECT_EQ(entry.value("loop", false), kind != Kind::oneShot) << "only one-shots play once";
-        Wav w;
-        ASSERT_EQ(readWavFile((kSounds / (name + ".wav")).string(), w), "");
+        Pcm w;
+        ASSERT_EQ(readMp3File((kSounds / (name + ".mp3")).string(), w), "");
         for (const auto& p : problems(w, kind)) ADD_FAILURE() << name << ": " << p;
+        EXPECT_EQ(lengthProblem(w, entry.value("samples", 0L)), "");
     }
 }
 
@@ -57,7 +59,7 @@ TEST(CommittedSounds, CatalogueAndFilesAgree) {
     auto cat = catalogue();
     std::set<std::string> files;
     for (const auto& f : fs::directory_iterator(kSounds))
-        if (f.path().extension() == ".wav") files.insert(f.path().stem().string());
+        if (f.path().extension() == ".mp3") files.insert(f.path().stem().string());
     std::set<std::string> listed;
     for (auto& [name, entry] : cat.items()) listed.insert(name);
     EXPECT_EQ(listed, files);
@@ -65,20 +67,19 @@ TEST(CommittedSounds, CatalogueAndFilesAgree) {
 
 // The ambience plays under every cue, so it must sit clearly below them.
 TEST(CommittedSounds, AmbienceSitsBelowTheRewardCues) {
-    Wav amb, cue;
-    ASSERT_EQ(readWavFile((kSounds / "ducksound.wav").string(), amb), "");
-    ASSERT_EQ(readWavFile((kSounds / "wellsound.wav").string(), cue), "");
+    Pcm amb, cue;
+    ASSERT_EQ(readMp3File((kSounds / "ducksound.mp3").string(), amb), "");
+    ASSERT_EQ(readMp3File((kSounds / "wellsound.mp3").string(), cue), "");
     EXPECT_LT(dB(measure(amb).peak), dB(measure(cue).peak) - 6);
 }
 
 // ---------------------------------------------------------------------------
 // The rules, each shown a small sound with the one fault it exists to catch.
 
-Wav make(double seconds, const std::function<double(double)>& f, int rate = 22050, int channels = 1) {
-    Wav w;
+Pcm make(double seconds, const std::function<double(double)>& f, int rate = 22050, int channels = 1) {
+    Pcm w;
     w.rate = rate;
     w.channels = channels;
-    w.bits = 16;
     size_t n = static_cast<size_t>(seconds * rate);
     for (size_t i = 0; i < n; ++i) {
         double v = std::clamp(f(static_cast<double>(i) / rate), -1.0, 32767.0 / 32768);
@@ -95,7 +96,7 @@ double tone(double t, double hz = 880, double amp = 0.89) { return amp * std::si
 struct RuleCase {
     const char* what;
     Kind kind;
-    Wav wav;
+    Pcm pcm;
     const char* expect;  // a word of the complaint, or nullptr when the sound is fine
 };
 
@@ -105,7 +106,7 @@ class SoundRules : public ::testing::TestWithParam<RuleCase> {};
 
 TEST_P(SoundRules, CatchTheirFault) {
     const auto& c = GetParam();
-    auto found = problems(c.wav, c.kind);
+    auto found = problems(c.pcm, c.kind);
     std::string all;
     for (const auto& p : found) all += p + "\n";
     if (!c.expect) {
@@ -152,44 +153,53 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 // ---------------------------------------------------------------------------
-// The reader: real files carry chunks besides fmt and data, and a broken file must be
-// reported, never read past its end.
+// The length each file must decode to, and the reader: a broken file must be reported,
+// never read past its end.
 
-std::vector<unsigned char> wavBytes(const std::vector<int16_t>& s, int channels, bool extraChunk, int format = 1) {
-    std::vector<unsigned char> b;
-    auto put = [&](uint32_t v, int n) { for (int i = 0; i < n; ++i) b.push_back(static_cast<unsigned char>(v >> (8 * i))); };
-    auto tag = [&](const char* t) { for (int i = 0; i < 4; ++i) b.push_back(static_cast<unsigned char>(t[i])); };
-    tag("RIFF"); put(0, 4); tag("WAVE");
-    tag("fmt "); put(16, 4); put(static_cast<uint32_t>(format), 2); put(static_cast<uint32_t>(channels), 2);
-    put(22050, 4); put(22050u * 2 * static_cast<uint32_t>(channels), 4); put(2u * static_cast<uint32_t>(channels), 2); put(16, 2);
-    if (extraChunk) { tag("LIST"); put(3, 4); b.push_back('a'); b.push_back('b'); b.push_back('c'); b.push_back(0); }
-    tag("data"); put(static_cast<uint32_t>(s.size() * 2), 4);
-    for (int16_t v : s) put(static_cast<uint16_t>(v), 2);
-    return b;
+std::vector<unsigned char> fileBytes(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-TEST(WavReader, ReadsTheSamplesPastOtherChunksAndKeepsTheFirstChannel) {
-    Wav mono, stereo;
-    ASSERT_EQ(readWav(wavBytes({0, 1000, -32768, 32767}, 1, true), mono), "");
-    EXPECT_EQ(mono.samples, (std::vector<int16_t>{0, 1000, -32768, 32767}));
-    EXPECT_EQ(mono.rate, 22050);
-    ASSERT_EQ(readWav(wavBytes({5, -5, 7, -7}, 2, false), stereo), "");
-    EXPECT_EQ(stereo.channels, 2);
-    EXPECT_EQ(stereo.samples, (std::vector<int16_t>{5, 7}));
+TEST(SoundLength, AFileMustDecodeToTheLengthTheCatalogueGives) {
+    Pcm w = make(1, [](double t) { return tone(t); });
+    struct Case { const char* what; long listed; const char* expect; };
+    for (const auto& c : {Case{"exactly", 22050, nullptr},
+                          Case{"within a few samples", 22052, nullptr},
+                          // a decoder that kept lame's delay and padding: 576 + 529 samples more
+                          Case{"with the encoder's padding kept", 22050 - 1105, "decodes to 22050"},
+                          Case{"with its end lost", 22050 + 426, "decodes to 22050"},
+                          Case{"with no length listed", 0, "no length"}}) {
+        std::string p = lengthProblem(w, c.listed);
+        if (!c.expect) EXPECT_EQ(p, "") << c.what;
+        else EXPECT_NE(p.find(c.expect), std::string::npos) << c.what << ": '" << p << "'";
+    }
 }
 
-TEST(WavReader, ReportsBrokenFiles) {
-    auto good = wavBytes({1, 2, 3}, 1, false);
-    auto truncated = std::vector<unsigned char>(good.begin(), good.end() - 3);
+TEST(Mp3Reader, ReadsRateChannelsAndSamples) {
+    Pcm w;
+    ASSERT_EQ(readMp3(fileBytes(kSounds / "click.mp3"), w), "");
+    EXPECT_EQ(w.rate, 22050);
+    EXPECT_EQ(w.channels, 1);
+    EXPECT_EQ(static_cast<long>(w.samples.size()), catalogue()["click"].value("samples", 0L));
+}
+
+TEST(Mp3Reader, ReportsBrokenFiles) {
+    auto good = fileBytes(kSounds / "bgsound.mp3");
+    ASSERT_GT(good.size(), 4000u);
+    std::string text = "{\"not\": \"a sound\"}";
     struct Case { const char* what; std::vector<unsigned char> bytes; const char* expect; };
-    for (const auto& c : {Case{"empty", {}, "RIFF"},
-                          Case{"truncated data", truncated, "past the end"},
-                          Case{"float samples", wavBytes({1, 2}, 1, false, 3), "PCM"},
-                          Case{"no data chunk", std::vector<unsigned char>(good.begin(), good.begin() + 36), "no data"}}) {
-        Wav w;
-        std::string err = readWav(c.bytes, w);
+    for (const auto& c : {Case{"empty", {}, "no MP3 frames"},
+                          Case{"text", std::vector<unsigned char>(text.begin(), text.end()), "no MP3 frames"},
+                          Case{"only the header frame", std::vector<unsigned char>(good.begin(), good.begin() + 200), "no"}}) {
+        Pcm w;
+        std::string err = readMp3(c.bytes, w);
         EXPECT_NE(err.find(c.expect), std::string::npos) << c.what << ": '" << err << "'";
     }
+    // cut short, it decodes what is there; the length check is what tells
+    Pcm cut;
+    ASSERT_EQ(readMp3(std::vector<unsigned char>(good.begin(), good.begin() + static_cast<long>(good.size() / 2)), cut), "");
+    EXPECT_NE(lengthProblem(cut, catalogue()["bgsound"].value("samples", 0L)), "");
 }
 
 }  // namespace

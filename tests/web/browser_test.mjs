@@ -11,10 +11,10 @@
 // Any error in the page's console fails it. Screenshots and figures go to the out folder.
 //
 //   node tests/web/browser_test.mjs [--site build/web] [--out build/web-test] [--only touch|story|no-ads]
-import http from 'node:http';
 import fs from 'node:fs';
 import path from 'node:path';
 import puppeteer from 'puppeteer-core';
+import { SCENES, sleep, serve, until, pick, CANVAS_COLOURS } from './engine_common.mjs';
 
 const args = process.argv.slice(2);
 const opt = (name, def) => {
@@ -37,27 +37,9 @@ const phone = {
 // pixel keeps that run short while the touch run above keeps the phone's real density.
 const storyPhone = { ...phone, viewport: { ...phone.viewport, deviceScaleFactor: 1 } };
 
-const SCENES = { boot: 0, loading: 1, scene1: 2, menu: 12, scene9: 11 };
 const failures = [];
 const figures = {};
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 const log = (...a) => console.log('web-test:', ...a);
-
-function serve(root) {
-  const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
-    '.data': 'application/octet-stream', '.svg': 'image/svg+xml' };
-  const server = http.createServer((req, res) => {
-    const rel = decodeURIComponent(new URL(req.url, 'http://x').pathname);
-    const file = path.join(root, rel === '/' ? 'index.html' : rel);
-    if (!file.startsWith(root + path.sep) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
-      res.writeHead(404).end();
-      return;
-    }
-    res.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' });
-    fs.createReadStream(file).pipe(res);
-  });
-  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
-}
 
 // Fails the run on any console error or uncaught exception in the page.
 function watch(page, name, lines) {
@@ -70,51 +52,13 @@ function watch(page, name, lines) {
   page.on('requestfailed', (r) => failures.push(`${name}: request failed: ${r.url()}`));
 }
 
-async function until(what, fn, ms, every = 100) {
-  const end = Date.now() + ms;
-  for (;;) {
-    const v = await fn();
-    if (v) return v;
-    if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
-    await sleep(every);
-  }
-}
-
 const probe = (page) => page.evaluate(() => window.duckyard && window.duckyard.probe && window.duckyard.probe());
 
-// Distinct colours on the game's canvas, read in the animation frame right after the game
-// drew, while its picture is still there.
-const canvasColours = (page) => page.evaluate(() => new Promise((resolve) => {
-  requestAnimationFrame(() => {
-    const src = document.getElementById('canvas');
-    const c = document.createElement('canvas');
-    c.width = 96; c.height = 54;
-    const g = c.getContext('2d');
-    g.drawImage(src, 0, 0, c.width, c.height);
-    const d = g.getImageData(0, 0, c.width, c.height).data;
-    const seen = new Set();
-    for (let i = 0; i < d.length; i += 4) seen.add((d[i] >> 4) << 8 | (d[i + 1] >> 4) << 4 | (d[i + 2] >> 4));
-    resolve(seen.size);
-  });
-}));
+// Distinct colours on the game's canvas (see engine_common.mjs).
+const canvasColours = (page) => page.evaluate(`(async () => { ${CANVAS_COLOURS} })()`);
 
 async function shot(page, name) {
   await page.screenshot({ path: path.join(out, name + '.png') });
-}
-
-// A child's pick: the armed thing nearest below a shown hint arrow, else the menu's play
-// button or "next" once they stand still.
-function pick(p) {
-  let best = null, bestD = 1e9;
-  for (const a of p.arrows)
-    for (const t of p.targets) {
-      if (t.moving || t.drag || !t.inView) continue;
-      let d = Math.hypot(t.x - a.x, (t.y - a.y) * 0.7);
-      if (t.y < a.y - 20) d += 5000;  // arrows point down at their target
-      if (d < bestD) { bestD = d; best = t; }
-    }
-  if (best) return best;
-  return p.targets.find((t) => (t.name === 'play' || t.name === 'next') && !t.moving && t.inView) || null;
 }
 
 async function tap(page, x, y) {
@@ -345,8 +289,9 @@ const base = `http://127.0.0.1:${server.address().port}/`;
 const browser = await puppeteer.launch({
   executablePath: chromium,
   headless: true,
-  args: ['--no-sandbox', '--autoplay-policy=no-user-gesture-required', '--use-angle=swiftshader',
-    '--enable-unsafe-swiftshader', '--mute-audio'],
+  // Chromium will not start as root without its sandbox off; nobody else needs that.
+  args: [...(process.getuid?.() === 0 ? ['--no-sandbox'] : []), '--autoplay-policy=no-user-gesture-required',
+    '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--mute-audio'],
 });
 try {
   await warmUp(browser);

@@ -56,14 +56,15 @@ async function until(what, fn, ms, every = 100) {
   }
 }
 
-// Every file a site folder serves, as the worker names them, with its size.
+// Every file a site folder serves, as the worker names them, with its size (the build's .gz
+// and .br copies are those files in another encoding, not files of their own).
 function siteFiles(root) {
   const files = {};
   const walk = (dir) => {
     for (const e of fs.readdirSync(dir, { withFileTypes: true })) {
       const p = path.join(dir, e.name);
       if (e.isDirectory()) walk(p);
-      else files[path.relative(root, p).split(path.sep).join('/')] = fs.statSync(p).size;
+      else if (!/\.(gz|br)$/.test(e.name)) files[path.relative(root, p).split(path.sep).join('/')] = fs.statSync(p).size;
     }
   };
   walk(root);
@@ -450,8 +451,9 @@ const base = await server.start();
 const browser = await puppeteer.launch({
   executablePath: chromium,
   headless: true,
-  args: ['--no-sandbox', '--autoplay-policy=no-user-gesture-required', '--use-angle=swiftshader',
-    '--enable-unsafe-swiftshader', '--mute-audio'],
+  // Chromium will not start as root without its sandbox off; nobody else needs that.
+  args: [...(process.getuid?.() === 0 ? ['--no-sandbox'] : []), '--autoplay-policy=no-user-gesture-required',
+    '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--mute-audio'],
 });
 try {
   await installRun(browser, base, server);

@@ -1,39 +1,14 @@
 #include "headless_platform.h"
 
-#include <cstdint>
-#include <cstring>
-#include <fstream>
+#include "mp3_length.h"
 
 namespace dy {
-
-double wavSeconds(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return 0;
-    char riff[12];
-    if (!in.read(riff, 12) || std::memcmp(riff, "RIFF", 4) != 0 || std::memcmp(riff + 8, "WAVE", 4) != 0) return 0;
-    uint32_t byteRate = 0;
-    for (;;) {
-        char id[4];
-        uint32_t size = 0;
-        if (!in.read(id, 4) || !in.read(reinterpret_cast<char*>(&size), 4)) return 0;
-        if (std::memcmp(id, "fmt ", 4) == 0) {
-            char fmt[16];
-            if (size < 16 || !in.read(fmt, 16)) return 0;
-            std::memcpy(&byteRate, fmt + 8, 4);
-            in.seekg(size - 16 + (size & 1), std::ios::cur);
-        } else if (std::memcmp(id, "data", 4) == 0) {
-            return byteRate ? static_cast<double>(size) / byteRate : 0;
-        } else {
-            in.seekg(size + (size & 1), std::ios::cur);
-        }
-    }
-}
 
 ClipId NullAudio::load(const std::string& path) {
     // Every scene load asks again for the clips it uses; one entry per file, as a device keeps.
     for (size_t i = 0; i < clips_.size(); ++i)
         if (clips_[i].first == path) return static_cast<ClipId>(i);
-    double s = wavSeconds(path);
+    double s = mp3FileSeconds(path);
     if (s <= 0) return -1;
     clips_.push_back({path, s});
     return static_cast<ClipId>(clips_.size() - 1);

@@ -71,6 +71,4 @@ public:
     const double* clock = nullptr;  // real time follows this when set (tests)
 };
 
-double wavSeconds(const std::string& path);  // 0 when unreadable
-
 }  // namespace dy

@@ -3,7 +3,7 @@
 
 namespace dy {
 
-// Sound through Web Audio: the page decodes every WAV of the data before the game starts,
+// Sound through Web Audio: the page decodes every MP3 of the data before the game starts,
 // so loading a clip is a look-up and playing starts at once.
 class WebAudio : public Audio {
 public:

@@ -61,3 +61,11 @@ add_custom_target(duckyard_worker ALL
     DEPENDS "${CMAKE_SOURCE_DIR}/web/sw.js.in" "${CMAKE_SOURCE_DIR}/src/platform/web/web_worker.cmake"
     VERBATIM)
 add_dependencies(duckyard_worker duckyard duckyard_page duckyard_app_files)
+
+# After the worker, so its own file is compressed too (and it lists no compressed copy).
+add_custom_target(duckyard_precompress ALL
+    COMMAND ${CMAKE_COMMAND} "-DWEB_OUT=${DUCKYARD_WEB_OUT}"
+        -P "${CMAKE_SOURCE_DIR}/src/platform/web/web_precompress.cmake"
+    DEPENDS "${CMAKE_SOURCE_DIR}/src/platform/web/web_precompress.cmake"
+    VERBATIM)
+add_dependencies(duckyard_precompress duckyard_worker)

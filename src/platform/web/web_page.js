@@ -1,5 +1,5 @@
 // The page's side of the web platform: what C++ cannot reach by itself. The browser
-// rasterises the SVG art, decodes the WAVs, plays them through Web Audio, draws text with
+// rasterises the SVG art, decodes the MP3s, plays them through Web Audio, draws text with
 // the game's font and offers the services of a phone's browser. Everything here is called
 // from the game's frame on the page's one thread; nothing waits.
 mergeInto(LibraryManager.library, {
@@ -123,7 +123,7 @@ mergeInto(LibraryManager.library, {
         var img = new Image();
         img.src = URL.createObjectURL(blob);
         track(img.decode().then(function() { DY.images[path] = img; }), path);
-      } else if (lower.endsWith('.wav') && DY.audio) {
+      } else if (lower.endsWith('.mp3') && DY.audio) {
         var bytes = FS.readFile(path);
         var buf = bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.byteLength);
         track(new Promise(function(resolve, reject) {

@@ -14,9 +14,10 @@ list(SORT served)
 set(entries "")
 set(manifest "")
 foreach(name IN LISTS served)
-    # The worker is not a file of the build it stores (the browser fetches it itself), and
-    # hidden files are no part of the page.
-    if(name STREQUAL "sw.js" OR name MATCHES "(^|/)\\.")
+    # The worker is not a file of the build it stores (the browser fetches it itself),
+    # hidden files are no part of the page, and the .gz and .br copies are the same files
+    # in another encoding, which the server picks for each request.
+    if(name STREQUAL "sw.js" OR name MATCHES "(^|/)\\." OR name MATCHES "\\.(gz|br)$")
         continue()
     endif()
     file(SHA256 "${WEB_OUT}/${name}" hash)
