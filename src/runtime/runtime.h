@@ -15,6 +15,7 @@
 #include "particle_system.h"
 #include "physics.h"
 #include "platform.h"
+#include "run_context.h"
 #include "scheduler.h"
 #include "tween.h"
 #include "view.h"
@@ -117,11 +118,22 @@ public:
     Vec2 worldToScreen(Vec3 w) const { return view_.worldToScreen({w.x, w.y}); }
 
     const ParticlePreset* particlePreset(std::string_view name);  // reads particles.json when first asked
+    // The run's own object of type T, made on first use (see RunContext): where each layer
+    // above keeps what lasts from one scene to the next.
+    template <class T> T& context() { return context_.get<T>(*this); }
+
     const std::string& dataDir() const { return dataDir_; }
     std::string dataPath(std::string_view rel) const { return dataDir_ + "/" + std::string(rel); }
 
     Platform platform;
     Log log;
+
+private:
+    // Before the world, so it outlives every component: one going away may still tell its
+    // layer's entry that it is gone.
+    RunContext context_;
+
+public:
     MainThreadQueue mainThread;  // the only door into the game thread from other threads
     std::vector<Overlay*> overlays;  // drawn over the game, last on top
     World world;
