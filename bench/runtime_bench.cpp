@@ -5,7 +5,6 @@
 #include <functional>
 
 #include "app/game_app.h"
-#include "game/game_manager.h"
 #include "game/scene_list.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/sdl/sdl_platform.h"
@@ -105,7 +104,6 @@ BENCHMARK(BM_Advance1000Tweens);
 
 // A whole logic frame of a real scene, once it has settled into a steady state.
 void sceneFrame(benchmark::State& s, int scene, double settle, const std::function<void(Runtime&)>& prepare = {}) {
-    GameManager::resetForTests();
     NullRenderer renderer;
     NullAudio audio;
     NullServices services;
@@ -152,7 +150,6 @@ BENCHMARK(BM_FrameScene1);
 BENCHMARK(BM_FrameScene2);
 
 void BM_LoadSceneData(benchmark::State& s) {
-    GameManager::resetForTests();
     NullServices services;
     Options o;
     GameApp app(o, Platform{nullptr, nullptr, nullptr, &services});
@@ -165,7 +162,6 @@ BENCHMARK(BM_LoadSceneData)->Arg(kScene1)->Arg(kMainMenu)->Unit(benchmark::kMicr
 
 // Rasterising every picture of a scene at 1280 x 720, as the first frame after a load does.
 void BM_LoadSceneTextures(benchmark::State& s) {
-    GameManager::resetForTests();
     SdlOptions so;
     so.headless = true;
     so.fontPath = DUCKYARD_FONT;

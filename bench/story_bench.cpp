@@ -104,7 +104,6 @@ struct SteppedServices : NullServices {
 void BM_StoryWithRendering(benchmark::State& s) {
     const int height = static_cast<int>(s.range(0));
     for (auto _ : s) {
-        GameManager::resetForTests();
         SdlOptions so = headlessAt(height);
         // DUCKYARD_BENCH_TEXTURE_MB=28 plays with that texture budget in place of the default.
         if (const char* mb = std::getenv("DUCKYARD_BENCH_TEXTURE_MB")) so.textureBudget = static_cast<size_t>(std::atof(mb) * 1048576);
@@ -202,7 +201,6 @@ void BM_SceneChangeLongestFrame(benchmark::State& s) {
     const bool traceLongFrames = std::getenv("DUCKYARD_BENCH_FRAMES") != nullptr;
     constexpr double kFrame = 1.0 / 60;
     for (auto _ : s) {
-        GameManager::resetForTests();
         SdlOptions so = headlessAt(height);
         so.offscreenGl = true;
         so.waitForPictures = false;
@@ -255,7 +253,7 @@ void BM_SceneChangeLongestFrame(benchmark::State& s) {
         if (!playInto(kMainMenu, 60 * 60)) return s.SkipWithError("the boot screen never opened the menu");
         for (int scene : {kScene1, kScene2, kScene3, kScene4, kMiniGame, kScene5, kScene6, kScene7, kScene8, kScene9,
                           kMainMenu}) {
-            GameManager::Instance().sceneNumber = scene;
+            GameManager::Instance(app.runtime()).sceneNumber = scene;
             app.runtime().loadScene(kLoadingScreen);
             if (!playInto(scene, 60 * 20)) return s.SkipWithError("a loading screen never opened its scene");
         }
@@ -277,7 +275,6 @@ void BM_ColdStartToFirstFrame(benchmark::State& s) {
     double videoMs = 0, rendererMs = 0, audioMs = 0, appMs = 0, beginMs = 0, frameMs = 0, renderMs = 0, picturesMs = 0;
     int pictures = 0;
     for (auto _ : s) {
-        GameManager::resetForTests();
         SdlOptions so;
         so.headless = true;
         so.offscreenGl = gl;

@@ -4,12 +4,10 @@
 #include <cstdint>
 
 #include "fuzz_support.h"
-#include "game/game_manager.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static dy::fuzz::Rig rig;
     rig.renderer.drawing = true;
-    dy::GameManager::resetForTests();
     dy::Runtime rt(dy::Platform{&rig.renderer, &rig.audio, nullptr, &rig.services}, DUCKYARD_DATA_DIR, rig.registry,
                    rig.scenes, static_cast<uint32_t>(size));
     if (!dy::fuzz::loadScene(rt, rig, data, size)) return 0;

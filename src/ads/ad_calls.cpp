@@ -11,13 +11,14 @@ namespace dy {
 
 void AdCalls::awake() {
     rt().world.markPersistent(gameObject());
-    if (AdManagerApi::instance) {
-        // The boot screen loaded again: the manager that is already running stays.
-        duplicate_ = true;
+    AdRunState& run = AdRunState::of(rt());
+    if (run.manager) {
+        // The boot screen loaded again: the manager already running this run stays.
         rt().world.destroy(gameObject());
         return;
     }
-    AdManagerApi::instance = this;
+    run.manager = this;
+    run_ = &run;
     door_ = GameThreadHandoff::open(rt().mainThread);
 }
 
@@ -32,26 +33,26 @@ void AdCalls::onDestroy() {
 AdCalls::~AdCalls() { retire(); }
 
 void AdCalls::retire() {
-    if (duplicate_ || !door_) return;
+    if (!running() || !door_) return;
     door_->close();
     door_.reset();
-    if (AdManagerApi::instance == this) AdManagerApi::instance = nullptr;
-    _isInitialized.reset();
+    run_->manager = nullptr;
+    run_->mobileAdsStarted.reset();
 }
 
 void AdCalls::start() {
-    if (duplicate_) return;
+    if (!running()) return;
     if (adNetwork == AdNetworkChoice::none) {
         // No network will ever answer, so the boot screen need not wait for one.
         info("Ads are off: no ad network (adNetwork none).");
         giveBootScreenGoAhead();
         return;
     }
-    if (!AdSdks::installed || !AdSdks::installed->complete()) {
+    if (!run_->sdks || !run_->sdks->complete()) {
         error("No ad SDKs in this build; ads are off.");
         return;
     }
-    sdk_ = *AdSdks::installed;
+    sdk_ = *run_->sdks;
     relay_ = std::make_shared<SecondNetworkRelay>(door_, *this);
 
     if (TestAds) {
@@ -106,7 +107,7 @@ bool AdCalls::mayRequest(std::string_view what) const {
 }
 
 bool AdCalls::networkUp(std::string_view what) const {
-    if (_isInitialized == true) return true;
+    if (run_ && run_->mobileAdsStarted == true) return true;
     info("The ad network has not started: " + std::string(what) + " skipped.");
     return false;
 }
@@ -176,8 +177,8 @@ void AdCalls::GatherConsent() {
 }
 
 void AdCalls::InitializeGoogleMobileAds() {
-    if (_isInitialized.has_value()) return;
-    _isInitialized = false;
+    if (run_->mobileAdsStarted.has_value()) return;
+    run_->mobileAdsStarted = false;
     info("Google Mobile Ads Initializing.");
     applyRequestConfiguration();
     sdk_.mobileAds->initialize(onGameThread<std::optional<InitializationStatus>>(
@@ -186,14 +187,14 @@ void AdCalls::InitializeGoogleMobileAds() {
     if (secondStarted_) return;
     secondStarted_ = true;
     // The second network learns the consent and the child signals before it starts.
-    VaskAdHandler::initializeSDK(personalised() && !nonPersonalizedAds);
+    VaskAdHandler::initializeSDK(rt(), personalised() && !nonPersonalizedAds);
     sdk_.second->initialize(KelvoIdAndroid, TestAds, relay_);
 }
 
 void AdCalls::onInitializationDone(std::optional<InitializationStatus> status) {
     if (!status) {
         error("Google Mobile Ads initialization failed.");
-        _isInitialized.reset();
+        run_->mobileAdsStarted.reset();
         if (initializedCalled) return;  // a retry is already pending
         initializedCalled = true;
         // A network that keeps failing is asked less and less often.
@@ -214,7 +215,7 @@ void AdCalls::onInitializationDone(std::optional<InitializationStatus> status) {
     // The first loads wait for the next frame, as the boot screen takes its go-ahead now.
     door_->post([this] { startRequests(); });
     giveBootScreenGoAhead();
-    _isInitialized = true;
+    run_->mobileAdsStarted = true;
 }
 
 void AdCalls::startRequests() {
@@ -573,7 +574,7 @@ void AdCalls::onPrivacyChoice(bool wasAllowed, bool wasPersonalised) {
         withdrawn_ = false;
         info("Consent given again: ads are asked for as at the start.");
         setSecondNetworkConsent(personalised() && !nonPersonalizedAds);
-        if (_isInitialized == true) startRequests();
+        if (running() && run_->mobileAdsStarted == true) startRequests();
         return;
     }
     // Consent given here for the first time starts the networks as the boot screen would.

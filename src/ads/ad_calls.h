@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/ad_run_state.h"
 #include "ads/game_thread_handoff.h"
 #include "ads/sdk/ad_sdks.h"
 #include "ads/second_network_relay.h"
@@ -57,9 +58,7 @@ public:
     // none: nothing is asked of any SDK, and the story plays as with every ad failing to load.
     AdNetworkChoice adNetwork = AdNetworkChoice::sim;
 
-    static inline std::vector<std::string> TestDeviceIds{"SIMULATOR", ""};
-    // none: no start attempted, or the last one failed; false: under way; true: started.
-    static inline std::optional<bool> _isInitialized;
+    std::vector<std::string> TestDeviceIds{"SIMULATOR", ""};
     bool initializedCalled = false;  // a retry of the start is pending
 
     std::unique_ptr<BannerView> bannerView1, bannerView2, BigBannerView;
@@ -158,10 +157,12 @@ private:
         return door_->wrap<A...>(std::move(fn));
     }
 
+    // The run's ad state, from awake on; null in a manager that found the run taken.
+    AdRunState* run_ = nullptr;
+    bool running() const { return run_ && run_->manager == this; }
     AdSdks sdk_;
     std::shared_ptr<GameThreadHandoff> door_;
     std::shared_ptr<SecondNetworkRelay> relay_;
-    bool duplicate_ = false;
     int appStateToken_ = 0;
     bool gatheringConsent_ = false;
     bool secondStarted_ = false;

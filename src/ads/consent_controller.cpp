@@ -1,6 +1,6 @@
 #include "consent_controller.h"
 
-#include "ads/sdk/ad_sdks.h"
+#include "ads/ad_run_state.h"
 #include "runtime/sprite.h"
 
 namespace dy {
@@ -12,7 +12,10 @@ std::optional<std::string> message(const std::optional<FormError>& e) {
 }
 }  // namespace
 
-ConsentSdk* ConsentController::sdk() const { return AdSdks::installed ? AdSdks::installed->consent : nullptr; }
+ConsentSdk* ConsentController::sdk() const {
+    AdSdks* installed = AdRunState::of(rt()).sdks;
+    return installed ? installed->consent : nullptr;
+}
 
 std::shared_ptr<GameThreadHandoff> ConsentController::door() {
     if (!door_) door_ = GameThreadHandoff::open(rt().mainThread);

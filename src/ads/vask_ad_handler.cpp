@@ -1,53 +1,56 @@
 #include "vask_ad_handler.h"
 
+#include "ads/ad_run_state.h"
+
 namespace dy {
 
 namespace {
-AdManagerApi* ads() { return AdManagerApi::instance; }
+AdManagerApi* ads(Runtime& rt) { return AdRunState::of(rt).manager; }
 }  // namespace
 
-void VaskAdHandler::ShowOpenAd() {
-    if (auto* a = ads()) a->ShowLaunchAppOpenAd();
+void VaskAdHandler::ShowOpenAd(Runtime& rt) {
+    if (auto* a = ads(rt)) a->ShowLaunchAppOpenAd();
 }
-void VaskAdHandler::showMREC() {
-    if (auto* a = ads()) a->showBigBanner();
+void VaskAdHandler::showMREC(Runtime& rt) {
+    if (auto* a = ads(rt)) a->showBigBanner();
 }
-void VaskAdHandler::hideMREC() {
-    if (auto* a = ads()) a->hideBigBanner();
+void VaskAdHandler::hideMREC(Runtime& rt) {
+    if (auto* a = ads(rt)) a->hideBigBanner();
 }
-void VaskAdHandler::showSuccessInterstitial() {
-    if (auto* a = ads()) a->showInterstitial();
+void VaskAdHandler::showSuccessInterstitial(Runtime& rt) {
+    if (auto* a = ads(rt)) a->showInterstitial();
 }
-void VaskAdHandler::showPlayButtonInterstitial() { showSuccessInterstitial(); }
-void VaskAdHandler::showExitInterstitial() { showSuccessInterstitial(); }
-void VaskAdHandler::showFailureInterstitial() { showSuccessInterstitial(); }
-void VaskAdHandler::showPauseInterstitial() { showSuccessInterstitial(); }
-void VaskAdHandler::hideBanner() {
-    if (auto* a = ads()) a->RemoveBanner();
+void VaskAdHandler::showPlayButtonInterstitial(Runtime& rt) { showSuccessInterstitial(rt); }
+void VaskAdHandler::showExitInterstitial(Runtime& rt) { showSuccessInterstitial(rt); }
+void VaskAdHandler::showFailureInterstitial(Runtime& rt) { showSuccessInterstitial(rt); }
+void VaskAdHandler::showPauseInterstitial(Runtime& rt) { showSuccessInterstitial(rt); }
+void VaskAdHandler::hideBanner(Runtime& rt) {
+    if (auto* a = ads(rt)) a->RemoveBanner();
 }
 
-bool VaskAdHandler::mrecReady() {
-    auto* a = ads();
+bool VaskAdHandler::mrecReady(Runtime& rt) {
+    auto* a = ads(rt);
     return a && a->bigBannerReady();
 }
 
-void VaskAdHandler::bootScreenMovedOn() {
-    if (auto* a = ads()) a->bootScreenMovedOn();
+void VaskAdHandler::bootScreenMovedOn(Runtime& rt) {
+    if (auto* a = ads(rt)) a->bootScreenMovedOn();
 }
 
-bool VaskAdHandler::privacyOptionsRequired() {
-    auto* a = ads();
+bool VaskAdHandler::privacyOptionsRequired(Runtime& rt) {
+    auto* a = ads(rt);
     return a && a->privacyOptionsRequired();
 }
 
-void VaskAdHandler::openPrivacyOptions() {
-    if (auto* a = ads()) a->OpenPrivacyOptions();
+void VaskAdHandler::openPrivacyOptions(Runtime& rt) {
+    if (auto* a = ads(rt)) a->OpenPrivacyOptions();
 }
 
-void VaskAdHandler::initializeSDK(bool consent) {
-    if (firstTimeCheck) return;
-    firstTimeCheck = true;
-    if (auto* a = ads()) a->setSecondNetworkConsent(consent);
+void VaskAdHandler::initializeSDK(Runtime& rt, bool consent) {
+    AdRunState& run = AdRunState::of(rt);
+    if (run.secondNetworkToldConsent) return;
+    run.secondNetworkToldConsent = true;
+    if (auto* a = run.manager) a->setSecondNetworkConsent(consent);
 }
 
 }  // namespace dy

@@ -2,9 +2,11 @@
 
 namespace dy {
 
-// What the facade needs of the ad manager (AdCalls). The manager registers itself as the
-// instance when it is created; until one exists every request returns at once and does
-// nothing.
+class Runtime;
+
+// What the facade needs of the ad manager (AdCalls). The manager registers itself as its
+// run's manager (AdRunState) when it wakes; until one exists every request returns at once
+// and does nothing.
 class AdManagerApi {
 public:
     virtual ~AdManagerApi() = default;
@@ -25,33 +27,29 @@ public:
     // The boot screen has its go-ahead (from the manager or from itself): from now on the
     // consent form is never put over the game unless a parent asks for it.
     virtual void bootScreenMovedOn() {}
-    static inline AdManagerApi* instance = nullptr;
 };
 
-// Every ad request of the game names its place in the game and passes through here.
+// Every ad request of the game names its place in the game and passes through here, to the
+// ad manager of the run asking.
 class VaskAdHandler {
 public:
-    static void ShowOpenAd();
-    static void showMREC();
-    static void hideMREC();
-    static void showSuccessInterstitial();
-    static void showPlayButtonInterstitial();
-    static void showExitInterstitial();
-    static void showFailureInterstitial();
-    static void showPauseInterstitial();
-    static void hideBanner();
-    static void showBanner() {}
-    static void loadRewaredVideo() {}
-    static void showRewardedVideo() {}
-    static void initializeSDK(bool consent);
+    static void ShowOpenAd(Runtime& rt);
+    static void showMREC(Runtime& rt);
+    static void hideMREC(Runtime& rt);
+    static void showSuccessInterstitial(Runtime& rt);
+    static void showPlayButtonInterstitial(Runtime& rt);
+    static void showExitInterstitial(Runtime& rt);
+    static void showFailureInterstitial(Runtime& rt);
+    static void showPauseInterstitial(Runtime& rt);
+    static void hideBanner(Runtime& rt);
+    // Tells the second network the consent; once a run (AdRunState::secondNetworkToldConsent).
+    static void initializeSDK(Runtime& rt, bool consent);
     // For the screens that place ads.
-    static bool mrecReady();
-    static void bootScreenMovedOn();
+    static bool mrecReady(Runtime& rt);
+    static void bootScreenMovedOn(Runtime& rt);
     // The privacy options, for the main menu's privacy panel.
-    static bool privacyOptionsRequired();
-    static void openPrivacyOptions();
-    // Once per process; the game knows it as GameConstants::firstTimeCheck.
-    static inline bool firstTimeCheck = false;
+    static bool privacyOptionsRequired(Runtime& rt);
+    static void openPrivacyOptions(Runtime& rt);
 };
 
 }  // namespace dy

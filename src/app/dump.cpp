@@ -9,8 +9,8 @@ namespace dy {
 namespace {
 nlohmann::json vec(Vec3 v) { return {v.x, v.y, v.z}; }
 
-nlohmann::json gameManager() {
-    const GameManager& g = GameManager::Instance();
+nlohmann::json gameManager(Runtime& rt) {
+    const GameManager& g = GameManager::Instance(rt);
     nlohmann::json j;
 #define F(name) j[#name] = g.name
     F(b_FirstTimeGame), F(b_IsFirstTime), F(b_ratingDialogShown), F(b_OneDirtDone), F(b_TwoDirtDone);
@@ -34,7 +34,7 @@ nlohmann::json gameManager() {
 }
 }  // namespace
 
-nlohmann::json dumpState(const Runtime& rt) {
+nlohmann::json dumpState(Runtime& rt) {
     nlohmann::json objects = nlohmann::json::array();
     rt.world.forEachObject([&](const GameObject& o) {
         nlohmann::json j;
@@ -65,7 +65,7 @@ nlohmann::json dumpState(const Runtime& rt) {
     return {{"time", rt.time()},
             {"scene", rt.sceneNumber()},
             {"sceneName", rt.sceneName()},
-            {"GameManager", gameManager()},
+            {"GameManager", gameManager(rt)},
             {"objects", objects}};
 }
 

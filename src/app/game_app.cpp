@@ -14,6 +14,7 @@
 #include "app/heap.h"
 #include "app/home_addresses.h"
 #include "app/install_paths.h"
+#include "ads/ad_run_state.h"
 #include "runtime/sprite.h"
 
 namespace dy {
@@ -87,10 +88,7 @@ GameApp::GameApp(const Options& o, Platform p) : opt_(o) {
 GameApp::~GameApp() {
     // The SDKs stop calling first; the ad manager, which goes with the runtime, may still
     // hold banners and ads of theirs, so the network itself goes last.
-    if (ads_) {
-        if (AdSdks::installed == &ads_->sdks()) AdSdks::installed = nullptr;
-        ads_->core().detach();
-    }
+    if (ads_) ads_->core().detach();
     rt_.reset();
     ads_.reset();
 }
@@ -109,7 +107,7 @@ void GameApp::chooseAds() {
     layOverAdCalls(registry_, over);
     if (adNetwork_ == "none") return;
     ads_ = std::make_unique<SimAdNetwork>(*rt_, opt_.ads, opt_.seed);
-    AdSdks::installed = &ads_->sdks();
+    AdRunState::of(*rt_).sdks = &ads_->sdks();
 }
 
 SimAdNetwork& GameApp::ads() {

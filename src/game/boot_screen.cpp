@@ -1,9 +1,14 @@
 #include "boot_screen.h"
 
 #include "ads/vask_ad_handler.h"
+#include "parental_gate.h"
 #include "scene_list.h"
 
 namespace dy {
+
+void Loading::awake() {
+    if (parentalGate) ParentalGate::enabled(rt()) = *parentalGate;
+}
 
 void Loading::start() {
     startFrame_ = rt().frameIndex();
@@ -25,7 +30,7 @@ void Loading::update() {
 void Loading::StartOpenAd() {
     if (goAhead_) return;
     goAhead_ = true;
-    VaskAdHandler::bootScreenMovedOn();
+    VaskAdHandler::bootScreenMovedOn(rt());
     after(10, "ChangeScene");
     after(8, "ShowOpenAd");
 }
@@ -38,7 +43,7 @@ void Loading::FallbackGoAhead() {
     StartOpenAd();
 }
 
-void Loading::ShowOpenAd() { VaskAdHandler::ShowOpenAd(); }
+void Loading::ShowOpenAd() { VaskAdHandler::ShowOpenAd(rt()); }
 
 void Loading::ChangeScene() { rt().loadScene("mainmenu"); }
 

@@ -1,4 +1,6 @@
 #pragma once
+#include <optional>
+
 #include "runtime/controller.h"
 
 namespace dy {
@@ -18,6 +20,10 @@ public:
     // 10 s away: within 16 s of the start, a frame or two to spare. Game time: a consent
     // form on screen holds it too.
     float fallbackSeconds = 5.5f;
+    // The grown-ups' check on or off for the run (ParentalGate::enabled), when the data says.
+    std::optional<bool> parentalGate;
+
+    void awake() override;
 
     void start() override;
     void update() override;

@@ -13,7 +13,7 @@ void registerGameScreens(ComponentRegistry& reg) {
     reg.add<Loading>([](Loading& c, Fields& f) {
         c.fallbackSeconds = f.number("fallbackSeconds", c.fallbackSeconds);
         // The app's one switch for the grown-ups' check; the boot screen is where it starts.
-        ParentalGate::enabled = f.flag("parentalGate", ParentalGate::enabled);
+        if (f.has("parentalGate")) c.parentalGate = f.flag("parentalGate", true);
     });
     reg.add<LoadingScene>([](LoadingScene& c, Fields& f) {
         f.object("fillBar", c.fillBar);

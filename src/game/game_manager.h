@@ -1,17 +1,20 @@
 #pragma once
 #include <string>
 
-#include "ads/vask_ad_handler.h"
 #include "components/drag/drag_counters.h"
 #include "runtime/handle.h"
 #include "runtime/math.h"
 
 namespace dy {
 
-// App-wide state: one per process, made on first use, never reset or saved.
+// The game's state for one run: made when first asked for, kept in the run's context
+// (Runtime::context) across every scene load, gone with the run; never saved.
 class GameManager {
 public:
-    static GameManager& Instance();
+    static GameManager& Instance(Runtime& rt) { return rt.context<GameManager>(); }
+    explicit GameManager(Runtime& rt);
+    GameManager(const GameManager&) = delete;
+    GameManager& operator=(const GameManager&) = delete;
 
     bool b_FirstTimeGame = false, b_IsFirstTime = false, b_ratingDialogShown = false, b_OneDirtDone = false,
          b_TwoDirtDone = false, b_ThreeDirtDone = false, b_FourDirtDone = false, b_FiveDirtDone = false,
@@ -34,21 +37,14 @@ public:
          arrow6 = false;
     bool exit = false;
     int EggCounter = 0, LeftCount = 0;
-    int &PacketCounter = DragCounters::PacketCounter, &EggNum = DragCounters::EggNum, &DragNum = DragCounters::DragNum;
+    // The drag family's counters of the same run, under the names the scenes use.
+    int &PacketCounter, &EggNum, &DragNum;
     bool currentaddnumber = false;
     int sceneNumber = 0;
-
-    // Tests start each case from a fresh launch.
-    static void resetForTests();
-
-private:
-    GameManager() = default;
-};
-
-// Static one-time flags.
-struct GameConstants {
-    static inline bool& firstTimeCheck = VaskAdHandler::firstTimeCheck;
-    static inline int activeScene = 0;
+    // How often the intro has run (laoding::counterforload).
+    int introRuns = 0;
+    // The grown-ups' check (ParentalGate::enabled), as the boot screen's data sets it.
+    bool parentalGateOn = true;
 };
 
 }  // namespace dy

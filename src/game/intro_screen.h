@@ -9,7 +9,8 @@ class laoding : public Controller {
     DY_COMPONENT(laoding)
 public:
     DY_STEPS(laoding, {"MaskMove", &laoding::MaskMove}, {"Particles", &laoding::Particles}, {"Next1", &laoding::Next1})
-    static inline int counterforload = 0;
+    // How often the intro has run in this run; Scene 2 sets it back.
+    static int& counterforload(Runtime& rt);
 
     void start() override { after(0.3, "MaskMove"); }
     void update() override { lockOrientation(); }

@@ -14,20 +14,20 @@ void LoadingScene::start() {
     // empty ad box looks broken, so without one (no fill, not loaded yet, no consent,
     // offline) the screen keeps its own panel.
     Services* s = rt().platform.services;
-    if (s && s->internetReachable() && VaskAdHandler::mrecReady()) {
+    if (s && s->internetReachable() && VaskAdHandler::mrecReady(rt())) {
         setActive(loadingAd, true);
         setActive(loading, false);
     }
     fill(fillBar, 0.f, 0.99f, 4.f, Ease::linear, "BarFilled");
-    rt().prepareScene(GameManager::Instance().sceneNumber);
-    VaskAdHandler::showMREC();
+    rt().prepareScene(GameManager::Instance(rt()).sceneNumber);
+    VaskAdHandler::showMREC(rt());
 }
 
 void LoadingScene::BarFilled() {
     setActive(loadingAd, false);
     setActive(loading, false);
-    VaskAdHandler::hideMREC();
-    VaskAdHandler::showSuccessInterstitial();
+    VaskAdHandler::hideMREC(rt());
+    VaskAdHandler::showSuccessInterstitial(rt());
     rt().runStep(gameObject().handle(), "ComplateLoading", StepCause::call);
 }
 
@@ -38,6 +38,6 @@ void LoadingScene::ComplateLoading() {
     fill(fillBar, from, 1.f, 0.075f, Ease::linear, "LoadNextScene");
 }
 
-void LoadingScene::LoadNextScene() { rt().loadScene(GameManager::Instance().sceneNumber); }
+void LoadingScene::LoadNextScene() { rt().loadScene(GameManager::Instance(rt()).sceneNumber); }
 
 }  // namespace dy

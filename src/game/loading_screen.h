@@ -15,7 +15,6 @@ public:
     ObjectHandle fillBar;
     ObjectHandle loading;
     ObjectHandle loadingAd;
-    static inline int sceneInd = 0;
     Vec3 location{};
 
     void start() override;

@@ -20,7 +20,7 @@ void mainmenu::update() {
     lockOrientation();
     // Asked again every frame: while the walk runs this request equals it and is dropped.
     move("duck").to(5.73f, -2.013f).speed(0.7f).ease(Ease::linear).then("cd1");
-    if (check && rt().backReleased() && GameManager::Instance().exit) {
+    if (check && rt().backReleased() && GameManager::Instance(rt()).exit) {
         check = false;
         move("pop").to(0, 0).time(1.5f).delay(0).ease(Ease::easeOutElastic).then("");
         setMenuButtons(false);
@@ -52,10 +52,10 @@ void mainmenu::step4() {
     after(1, "exit1");
 }
 
-void mainmenu::exit1() { GameManager::Instance().exit = true; }
+void mainmenu::exit1() { GameManager::Instance(rt()).exit = true; }
 
 void mainmenu::play() {
-    GameManager::Instance().exit = false;
+    GameManager::Instance(rt()).exit = false;
     goToScene(rt(), kScene1);
 }
 
@@ -89,7 +89,7 @@ void mainmenu::setMenuButtons(bool on) {
 void mainmenu::showPolicy(bool on) {
     setActive(Policy, on);
     setActive(CloseBtns, on);
-    setActive(PrivacyOptionsBtn, on && VaskAdHandler::privacyOptionsRequired());
+    setActive(PrivacyOptionsBtn, on && VaskAdHandler::privacyOptionsRequired(rt()));
 }
 
 void mainmenu::PrivacyPolicy() {
@@ -118,7 +118,7 @@ void mainmenu::behindGate(std::function<void()> pass) {
 }
 
 void mainmenu::PrivacyOptions() {
-    behindGate([] { VaskAdHandler::openPrivacyOptions(); });
+    behindGate([this] { VaskAdHandler::openPrivacyOptions(rt()); });
 }
 
 void mainmenu::FullPrivacyPolicy() {

@@ -1,15 +1,18 @@
 #include "parental_gate.h"
 
+#include "game_manager.h"
 #include "parental_gate_run.h"
 #include "runtime/runtime.h"
 #include "runtime/sprite.h"
 
 namespace dy {
 
+bool& ParentalGate::enabled(Runtime& rt) { return GameManager::Instance(rt).parentalGateOn; }
+
 ParentalGate* ParentalGate::current(Runtime& rt) { return rt.world.findComponent<ParentalGate>(); }
 
 void ParentalGate::open(Runtime& rt, std::function<void()> pass, std::function<void()> back) {
-    if (!enabled) {
+    if (!enabled(rt)) {
         if (pass) pass();
         return;
     }

@@ -19,8 +19,8 @@ class ParentalGateRun;
 class ParentalGate : public ScriptComponent {
     DY_COMPONENT(ParentalGate)
 public:
-    // Off: what the gate guards runs at once. Set from the boot screen's scene data.
-    static inline bool enabled = true;
+    // Off: what the gate guards runs at once. For the run; the boot screen's data sets it.
+    static bool& enabled(Runtime& rt);
     static constexpr double pressSeconds = ParentalGateRules::kPressSeconds;
 
     // Opens the gate in the current scene (or runs `pass` at once when it is off). One

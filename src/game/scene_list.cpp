@@ -43,7 +43,7 @@ std::optional<SceneEntry> SceneList::byName(std::string_view name) const {
 }
 
 void goToScene(Runtime& rt, int number) {
-    GameManager::Instance().sceneNumber = number;
+    GameManager::Instance(rt).sceneNumber = number;
     rt.loadScene(kLoadingScreen);
 }
 

@@ -77,7 +77,7 @@ TEST_F(AdManager, StartsInOrderAndGivesTheBootScreenItsGoAheadWhenThePrimaryNetw
     mobile.inits[0](InitializationStatus{"ready"});
     rig.frame();
     EXPECT_TRUE(rig.goAhead());
-    EXPECT_EQ(AdCalls::_isInitialized, std::optional<bool>(true));
+    EXPECT_EQ(AdRunState::of(*rig.rt).mobileAdsStarted, std::optional<bool>(true));
     EXPECT_EQ(mobile.pending("rewarded"), 0u);  // the first loads wait for the next frame
     rig.frame();
     EXPECT_EQ(mobile.pending("rewarded"), 1u);
@@ -316,7 +316,7 @@ TEST_F(AdManager, AFailedStartIsRetriedOnRealTimeWithOneRetryPendingAtATime) {
     mobile.inits[0](std::nullopt);
     rig.frame();
     EXPECT_TRUE(rig.errorLogged("Google Mobile Ads initialization failed."));
-    EXPECT_FALSE(AdCalls::_isInitialized.has_value());
+    EXPECT_FALSE(AdRunState::of(*rig.rt).mobileAdsStarted.has_value());
     EXPECT_TRUE(ads().initializedCalled);
     double failedAt = rig.real;
 
@@ -419,7 +419,7 @@ TEST_P(Interstitial, ShowsThePrimaryAdOrFallsBackToTheSecondNetwork) {
     second.initialized = c.secondReady;
     second.calls.clear();
     size_t mark = rig.lines.size();
-    VaskAdHandler::showSuccessInterstitial();
+    VaskAdHandler::showSuccessInterstitial(*rig.rt);
     EXPECT_EQ(rig.texts(mark), c.lines);
     EXPECT_EQ(second.calls, c.secondCalls);
     EXPECT_EQ(ad ? ad->shows : 0, c.shows);
@@ -488,8 +488,8 @@ TEST_F(AdManager, TheBigBannerShowsOnlyWhenAskedAndOnlyOnceItHasLoaded) {
     EXPECT_EQ(big.loads, 1);
     EXPECT_TRUE(big.createdHidden);  // never seen for a frame before it is asked for
     EXPECT_FALSE(mobile.banners[0]->createdHidden);
-    VaskAdHandler::showMREC();
-    VaskAdHandler::hideMREC();
+    VaskAdHandler::showMREC(*rig.rt);
+    VaskAdHandler::hideMREC(*rig.rt);
     EXPECT_EQ(big.shows + big.hides, 0);  // not loaded: nothing
 
     big.loaded();
@@ -498,9 +498,9 @@ TEST_F(AdManager, TheBigBannerShowsOnlyWhenAskedAndOnlyOnceItHasLoaded) {
     EXPECT_EQ(big.hides, 1);  // loaded hidden: it never shows by itself
     EXPECT_EQ(big.shows, 0);
     EXPECT_EQ(rig.count("Big Banner Ad Loaded"), 1u);
-    VaskAdHandler::showMREC();
+    VaskAdHandler::showMREC(*rig.rt);
     EXPECT_EQ(big.shows, 1);
-    VaskAdHandler::hideMREC();
+    VaskAdHandler::hideMREC(*rig.rt);
     EXPECT_EQ(big.hides, 2);
 }
 
@@ -510,8 +510,8 @@ TEST_F(AdManager, ABigBannerThatFailsToLoadIsLoggedAndNeverShown) {
     big.failed(AdError{3, "No fill."});
     rig.frame();
     EXPECT_TRUE(rig.errorLogged("Big Banner Ad failed to load with error : No fill."));
-    EXPECT_FALSE(VaskAdHandler::mrecReady());
-    VaskAdHandler::showMREC();
+    EXPECT_FALSE(VaskAdHandler::mrecReady(*rig.rt));
+    VaskAdHandler::showMREC(*rig.rt);
     EXPECT_EQ(big.shows, 0);
 }
 
@@ -528,9 +528,9 @@ TEST_F(AdManager, WithoutConsentEveryRequestReturnsWithOneLine) {
     rig.frame();
     consent.allowed = false;
     const std::vector<NoConsentCall> calls = {
-        {"app open", [] { VaskAdHandler::ShowOpenAd(); }, "Ads may not be requested: app open ad skipped."},
-        {"big banner", [] { VaskAdHandler::showMREC(); }, "Ads may not be requested: big banner skipped."},
-        {"interstitial", [] { VaskAdHandler::showSuccessInterstitial(); },
+        {"app open", [this] { VaskAdHandler::ShowOpenAd(*rig.rt); }, "Ads may not be requested: app open ad skipped."},
+        {"big banner", [this] { VaskAdHandler::showMREC(*rig.rt); }, "Ads may not be requested: big banner skipped."},
+        {"interstitial", [this] { VaskAdHandler::showSuccessInterstitial(*rig.rt); },
          "Ads may not be requested: interstitial skipped."},
         {"rewarded", [this] { ads().ShowRewardedAd({}, {}); }, "Ads may not be requested: rewarded ad skipped."},
         {"banners", [this] { ads().ShowBanner(); }, "Ads may not be requested: banners skipped."},
@@ -553,7 +553,7 @@ TEST_F(AdManager, WithoutConsentEveryRequestReturnsWithOneLine) {
 TEST_F(AdManager, RemoveBannerDestroysBothSmallBannersAndShowBannerAsksAgain) {
     startUpFully([](AdCalls& a) { a.TwoBanners = true; });
     ASSERT_EQ(mobile.banners.size(), 3u);
-    VaskAdHandler::hideBanner();
+    VaskAdHandler::hideBanner(*rig.rt);
     EXPECT_TRUE(mobile.banners[0]->destroyed);
     EXPECT_TRUE(mobile.banners[2]->destroyed);
     EXPECT_FALSE(mobile.banners[1]->destroyed);  // the big banner stays
@@ -672,7 +672,7 @@ TEST_F(AdManager, ARewardedAdClosedIsReplacedAndAFailedLoadClearsIt) {
 TEST_F(AdManager, AppOpenShowsWhenAvailableOtherwiseAsksForOne) {
     startUp();
     size_t mark = rig.lines.size();
-    VaskAdHandler::ShowOpenAd();  // still loading: the launch goes on without one
+    VaskAdHandler::ShowOpenAd(*rig.rt);  // still loading: the launch goes on without one
     EXPECT_EQ(mobile.pending("app open"), 1u);
     ads().ShowAppOpenAd();  // any other time a missing one is asked for again
     EXPECT_TRUE(rig.errorLogged("App open ad is not ready yet."));
@@ -681,7 +681,7 @@ TEST_F(AdManager, AppOpenShowsWhenAvailableOtherwiseAsksForOne) {
     auto ad = mobile.answer("app open");
     rig.frame();
     EXPECT_TRUE(ads().IsAppOpenAdAvailable());
-    VaskAdHandler::ShowOpenAd();
+    VaskAdHandler::ShowOpenAd(*rig.rt);
     EXPECT_EQ(ad->shows, 1);
     ad->failedToShow(AdError{1, "activity gone"});
     ad->closed();
@@ -795,7 +795,7 @@ TEST_F(AdManager, ASecondManagerDestroysItselfAndTheFirstStays) {
     ObjectHandle h = o->handle();
     rig.frame();
     EXPECT_EQ(rig.rt->world.get(h), nullptr);
-    EXPECT_EQ(AdManagerApi::instance, first);
+    EXPECT_EQ(AdRunState::of(*rig.rt).manager, first);
     EXPECT_TRUE(first->gameObject().persistent());
     EXPECT_EQ(mobile.inits.size(), 1u);
 }
@@ -805,14 +805,14 @@ TEST_F(AdManager, TheManagerGoneTheFacadeDoesNothingAndLateCallbacksAreDropped) 
     auto pendingLoad = mobile.loads;  // answers still on the way
     rig.rt->world.destroy(ads().gameObject());
     rig.frame();
-    EXPECT_EQ(AdManagerApi::instance, nullptr);
-    EXPECT_FALSE(AdCalls::_isInitialized.has_value());
+    EXPECT_EQ(AdRunState::of(*rig.rt).manager, nullptr);
+    EXPECT_FALSE(AdRunState::of(*rig.rt).mobileAdsStarted.has_value());
     size_t mark = rig.lines.size();
     for (auto& l : pendingLoad) l.answer(std::make_shared<FakeAdState>(), std::nullopt);
     rig.frame();
-    VaskAdHandler::showSuccessInterstitial();
-    VaskAdHandler::ShowOpenAd();
-    VaskAdHandler::showMREC();
+    VaskAdHandler::showSuccessInterstitial(*rig.rt);
+    VaskAdHandler::ShowOpenAd(*rig.rt);
+    VaskAdHandler::showMREC(*rig.rt);
     EXPECT_TRUE(rig.texts(mark).empty());
 }
 
@@ -858,9 +858,9 @@ TEST_P(LateConsent, NoFormOverPlayAndThePrivacyOptionsOfferIt) {
     EXPECT_TRUE(mobile.inits.empty());
     EXPECT_TRUE(second.inits.empty());
     EXPECT_TRUE(mobile.history.empty());
-    EXPECT_TRUE(VaskAdHandler::privacyOptionsRequired());  // the SDK itself says nothing yet
+    EXPECT_TRUE(VaskAdHandler::privacyOptionsRequired(*rig.rt));  // the SDK itself says nothing yet
 
-    VaskAdHandler::openPrivacyOptions();
+    VaskAdHandler::openPrivacyOptions(*rig.rt);
     ASSERT_EQ(consent.updates.size(), 2u);  // asked anew, with the form allowed this time
     required(false);
     ASSERT_EQ(consent.formRequests, 1);
@@ -874,7 +874,7 @@ TEST_P(LateConsent, NoFormOverPlayAndThePrivacyOptionsOfferIt) {
     EXPECT_EQ(second.meta[1].values,
               (Meta{{"childDirected", true}, {"underAgeOfConsent", true}, {"nonPersonalized", true}}));
     EXPECT_TRUE(mobile.history.empty());  // nothing before the network has started
-    VaskAdHandler::showSuccessInterstitial();
+    VaskAdHandler::showSuccessInterstitial(*rig.rt);
     EXPECT_TRUE(second.calls.empty());
     EXPECT_TRUE(mobile.history.empty());
     mobile.inits[0](InitializationStatus{"ready"});
@@ -920,11 +920,11 @@ TEST_F(AdManager, ConsentTakenBackRemovesEveryAdAndNothingFollows) {
     for (auto& b : mobile.banners)
         if (b->loaded) b->loaded();
     rig.frame();
-    VaskAdHandler::showMREC();
+    VaskAdHandler::showMREC(*rig.rt);
     ASSERT_EQ(mobile.banners.size(), 2u);
     size_t requestsBefore = mobile.history.size();
 
-    VaskAdHandler::openPrivacyOptions();
+    VaskAdHandler::openPrivacyOptions(*rig.rt);
     ASSERT_TRUE(consent.pendingPrivacy);
     consent.personalised = false;  // "Do not consent": limited ads would still be allowed
     consent.pendingPrivacy(std::nullopt);
@@ -939,9 +939,9 @@ TEST_F(AdManager, ConsentTakenBackRemovesEveryAdAndNothingFollows) {
 
     interstitial->closed();  // an ad that was up closes: no replacement
     rig.frame();
-    VaskAdHandler::showSuccessInterstitial();
-    VaskAdHandler::showMREC();
-    VaskAdHandler::ShowOpenAd();
+    VaskAdHandler::showSuccessInterstitial(*rig.rt);
+    VaskAdHandler::showMREC(*rig.rt);
+    VaskAdHandler::ShowOpenAd(*rig.rt);
     ads().ShowBanner();
     rig.run(10);
     EXPECT_EQ(mobile.history.size(), requestsBefore);
@@ -985,7 +985,7 @@ TEST_P(SecondNetworkSignals, AreHandedOverOnceBeforeTheSecondNetworkStarts) {
     ASSERT_EQ(second.inits.size(), 1u);
     metaWhenStarted = second.meta.size();
     EXPECT_EQ(metaWhenStarted, 2u);
-    VaskAdHandler::initializeSDK(!c.nonPersonalized);  // later calls change nothing
+    VaskAdHandler::initializeSDK(*rig.rt, !c.nonPersonalized);  // later calls change nothing
     ASSERT_EQ(second.meta.size(), 2u);
     EXPECT_EQ(second.meta[0].category, "gdpr");
     EXPECT_EQ(second.meta[0].values, c.gdpr);

@@ -23,7 +23,6 @@ namespace dy::test {
 class AdRig {
 public:
     explicit AdRig(bool online = true) {
-        GameManager::resetForTests();
         services.online = online;
         services.clock = &real;
         registry.addBuiltins();
@@ -35,13 +34,12 @@ public:
         if (sim) sim->core().detach();
         rt.reset();
         sim.reset();
-        AdSdks::installed = nullptr;
     }
 
-    void useSdks(AdSdks& s) { AdSdks::installed = &s; }
+    void useSdks(AdSdks& s) { AdRunState::of(*rt).sdks = &s; }
     SimAdNetwork& useSim(SimConfig cfg = {}, uint32_t seed = 1) {
         sim = std::make_unique<SimAdNetwork>(*rt, cfg, seed);
-        AdSdks::installed = &sim->sdks();
+        AdRunState::of(*rt).sdks = &sim->sdks();
         return *sim;
     }
 

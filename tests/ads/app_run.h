@@ -19,7 +19,6 @@ namespace dy::test {
 class AppRun : public LogLines {
 public:
     explicit AppRun(const std::string& ads = "", bool online = true, bool autoplay = false) : autoplay_(autoplay) {
-        GameManager::resetForTests();
         services.online = online;
         services.clock = &real;
         Options o;

@@ -36,7 +36,7 @@ TEST_P(ConsentFlow, RequestsShowsMenuAndLoadingScreen) {
     const FlowCase& c = GetParam();
     AppRun r(c.ads);
     r.refuseConsent = c.refuse;
-    auto* ads = static_cast<AdCalls*>(AdManagerApi::instance);
+    auto* ads = static_cast<AdCalls*>(AdRunState::of(r.rt()).manager);
     ASSERT_NE(ads, nullptr);
     ads->familiesPolicy = c.familiesPolicy;
     // Scene data asking for personalised, not child-directed ads: only consent allows that.
@@ -47,7 +47,7 @@ TEST_P(ConsentFlow, RequestsShowsMenuAndLoadingScreen) {
     ASSERT_EQ(r.rt().sceneNumber(), kMainMenu);
     EXPECT_NEAR(r.timeOf("load scene 12 \"mainmenu\""), c.menuAt, 2.5 * AppRun::kDt);
     // By now the start-up's loads (7 s after the go-ahead) have gone out, if any may.
-    GameManager::Instance().sceneNumber = kScene1;
+    GameManager::Instance(r.rt()).sceneNumber = kScene1;
     r.rt().loadScene(kLoadingScreen);
     size_t mostBannersUp = 0;
     bool ownPanel = true;
@@ -126,16 +126,16 @@ TEST(PrivacyOptions, ConsentTakenBackTakesEveryAdOffAtOnceAndNothingFollows) {
     r.until(20);
     ASSERT_EQ(r.rt().sceneNumber(), kMainMenu);
     ASSERT_FALSE(r.app->ads().core().banners()->visible().empty());  // banner 1 is up
-    ASSERT_TRUE(VaskAdHandler::privacyOptionsRequired());
+    ASSERT_TRUE(VaskAdHandler::privacyOptionsRequired(r.rt()));
     size_t before = requestLines(r);
     r.refuseConsent = true;
-    VaskAdHandler::openPrivacyOptions();
+    VaskAdHandler::openPrivacyOptions(r.rt());
     ASSERT_NE(r.shown(), nullptr);
     r.step();  // the parent answers "Do not consent"
     r.step();
     EXPECT_EQ(r.shown(), nullptr);
     EXPECT_TRUE(r.app->ads().core().banners()->visible().empty());
-    GameManager::Instance().sceneNumber = kScene1;
+    GameManager::Instance(r.rt()).sceneNumber = kScene1;
     r.rt().loadScene(kLoadingScreen);
     r.until(r.rt().time() + 60);
     EXPECT_EQ(requestLines(r), before);
@@ -156,9 +156,9 @@ TEST(PrivacyOptions, ConsentGivenThereLaterStartsTheNetworksAsAtBoot) {
     EXPECT_LT(r.timeOf("load scene 12 \"mainmenu\""), 16);
     EXPECT_EQ(r.app->ads().consent().formsShown(), 0);
     EXPECT_EQ(requestLines(r), 0u);
-    ASSERT_TRUE(VaskAdHandler::privacyOptionsRequired());
+    ASSERT_TRUE(VaskAdHandler::privacyOptionsRequired(r.rt()));
     double asked = r.rt().time();
-    VaskAdHandler::openPrivacyOptions();
+    VaskAdHandler::openPrivacyOptions(r.rt());
     while (!r.shown() && r.rt().time() < asked + 20) r.step();
     ASSERT_NE(r.shown(), nullptr);
     r.until(r.rt().time() + 12);  // answered "Consent": the networks start (in 3 to 10 s here)
@@ -173,7 +173,7 @@ TEST(PrivacyOptions, ConsentGivenThereLaterStartsTheNetworksAsAtBoot) {
     ASSERT_GE(started, 0);
     r.until(started + 8);  // and 7 s later the interstitial and the banners
     EXPECT_GE(r.timeOf("Loading the interstitial ad1."), started);
-    GameManager::Instance().sceneNumber = kScene1;
+    GameManager::Instance(r.rt()).sceneNumber = kScene1;
     r.rt().loadScene(kLoadingScreen);
     r.untilLogged("load scene 2 \"scene1\"", r.rt().time() + 10);
     r.until(r.rt().time() + 3);

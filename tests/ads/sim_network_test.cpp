@@ -79,16 +79,16 @@ TEST_F(SimNetwork, TheBigBannerIsNeverSeenUntilTheLoadingScreenAsksForIt) {
     ASSERT_TRUE(ads().isBigBannerLoaded);
     ASSERT_EQ(layer.visible().size(), 1u);  // banner 1 stays up
     EXPECT_EQ(layer.visible()[0]->unitId, AdCalls::kTestBanner);
-    VaskAdHandler::showMREC();
+    VaskAdHandler::showMREC(*rig.rt);
     EXPECT_TRUE(big());
-    VaskAdHandler::hideMREC();
+    VaskAdHandler::hideMREC(*rig.rt);
     EXPECT_FALSE(big());
 }
 
 TEST_F(SimNetwork, AFullScreenAdHoldsUntilItsCloseButtonIsTappedAndIsThenReplaced) {
     start();
     ASSERT_TRUE(runUntil([&] { return ads().interstitial1 != nullptr; }, 10));
-    VaskAdHandler::showSuccessInterstitial();
+    VaskAdHandler::showSuccessInterstitial(*rig.rt);
     ASSERT_EQ(screens().size(), 1u);
     SimScreen& s = *screens()[0];
     EXPECT_TRUE(s.blocking());
@@ -219,8 +219,8 @@ TEST_F(SimNetwork, FaultsAreLoggedAndTheGameGoesOn) {
     cfg.fill = 1;
     start(cfg);
     ASSERT_TRUE(runUntil([&] { return ads().interstitial1 && ads().appOpenAd; }, 10));
-    VaskAdHandler::showSuccessInterstitial();
-    VaskAdHandler::ShowOpenAd();
+    VaskAdHandler::showSuccessInterstitial(*rig.rt);
+    VaskAdHandler::ShowOpenAd(*rig.rt);
     EXPECT_TRUE(screens().empty());
     EXPECT_EQ(rig.count("Simulated show failure: the ad activity could not be started."), 2u);
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/ad_run_state.h"
 #include "ads/sim/fullscreen_ad_screen.h"
 #include "ads/sim/sim_ad_network.h"
 #include "app/options_run.h"
@@ -100,7 +101,7 @@ TEST(StoreFamilies, TheFamiliesRulesHoldThroughAWholeStoryOverTheSimulatedNetwor
     RecordingMobileAds primary(sim.mobileAds());
     RecordingSecondNetwork second(sim.second());
     AdSdks recorded{&primary, &sim.consent(), &second};
-    AdSdks::installed = &recorded;  // the manager takes them on its first frame
+    AdRunState::of(r.rt()).sdks = &recorded;  // the manager takes them on its first frame
 
     size_t mostOnScreen = 0, framesWithBigBanner = 0, fullScreenFrames = 0, fullScreenAtLaunch = 0;
     bool menuSeen = false;
@@ -122,7 +123,7 @@ TEST(StoreFamilies, TheFamiliesRulesHoldThroughAWholeStoryOverTheSimulatedNetwor
             ADD_FAILURE() << onScreen << " ads on screen at " << r.rt().time() << " s in scene " << r.rt().sceneNumber();
         mostOnScreen = std::max(mostOnScreen, onScreen);
     }
-    AdSdks::installed = &sim.sdks();
+    AdRunState::of(r.rt()).sdks = &sim.sdks();
     ASSERT_EQ(r.app->lapsDone(), 1) << "the bot did not reach the end buttons by " << r.rt().time() << " s";
     EXPECT_TRUE(r.errors().empty()) << r.errors().front();
 

@@ -8,6 +8,7 @@
 
 #include <unistd.h>
 
+#include "ads/ad_run_state.h"
 #include "ads/sdk/ad_sdks.h"
 #include "app/ad_settings.h"
 #include "app/options_run.h"
@@ -33,7 +34,7 @@ TEST(NoAdNetwork, NothingIsMadeOrAskedAndTheStoryGoesOnAsWithoutAds) {
     ASSERT_TRUE(r.started) << r.app->error();
     EXPECT_EQ(r.app->simulatedAds(), nullptr);
     EXPECT_THROW(r.app->ads(), std::logic_error);
-    EXPECT_EQ(AdSdks::installed, nullptr);
+    EXPECT_EQ(AdRunState::of(r.rt()).sdks, nullptr);
     size_t overlaysSeen = 0;
     // Through the menu and the first loading screen, where the interstitial would come.
     ASSERT_TRUE(r.runUntil(

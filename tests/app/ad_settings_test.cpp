@@ -80,7 +80,7 @@ TEST_F(SettingsFile, ItsFieldsReachTheManagerOverBootJsonAndABadOneStopsTheStart
         std::string f = write(R"({"AdCalls": {"familiesPolicy": true, "_bannerPosition1": "bottom", "TwoBanners": true}})");
         OptionsRun r({"--settings", f, "--ad-network", "none"});
         ASSERT_TRUE(r.started) << r.app->error();
-        auto* ads = dynamic_cast<AdCalls*>(AdManagerApi::instance);
+        auto* ads = dynamic_cast<AdCalls*>(AdRunState::of(r.rt()).manager);
         ASSERT_NE(ads, nullptr);
         EXPECT_TRUE(ads->familiesPolicy);
         EXPECT_EQ(ads->_bannerPosition1, AdPosition::bottom);

@@ -18,7 +18,6 @@ namespace dy::test {
 class OptionsRun : public LogLines {
 public:
     explicit OptionsRun(const std::vector<std::string>& args) {
-        GameManager::resetForTests();
         services.clock = &real;
         Options o;
         o.trace = true;

@@ -90,7 +90,6 @@ TEST(InstallPaths, TheRunningBinarysFolderIsKnown) {
 
 class StartUp : public ::testing::Test {
 protected:
-    StartUp() { GameManager::resetForTests(); }
     std::unique_ptr<GameApp> app(const Options& o) {
         return std::make_unique<GameApp>(o, Platform{&renderer, &audio, nullptr, &services});
     }

@@ -50,7 +50,7 @@ const MemberCase kMembers[] = {
 class Members : public ::testing::TestWithParam<MemberCase>, protected DragFixture {
 protected:
     Members() {
-        GameManager::Instance().PacketCounter = 2;
+        GameManager::Instance(rt).PacketCounter = 2;
         // The outline of the s8 egg sits where its guide point says (local (1, 2)); the
         // others are far away so nothing snaps in these tests.
         sprite("egg2a", {1, 2, 0}, 5)->get<Sprite>()->setAlpha(0);
@@ -130,7 +130,7 @@ TEST_P(GatedMembers, AWrongNameFollowsButIsNeitherLiftedNorReturned) {
     // The chick member gates only the grab: any object it is on still goes home, and shows
     // the arrow of the chick grabbed last.
     bool releaseGated = c.member != std::string("s9_Drag1");
-    GameManager::Instance().DragNum = 3;
+    GameManager::Instance(rt).DragNum = 3;
     up(2, 0);
     EXPECT_EQ(o.position(), (releaseGated ? Vec3{2, 0, 0} : Vec3{1, -1, 3}));
     EXPECT_EQ(downs, 1);
@@ -160,7 +160,7 @@ TEST_F(DragMechanics, LocalHomeReturnsAnEggToItsCarrierWhereverTheCarrierWent) {
     frame();
     EXPECT_EQ(countOf(" Down Pos (0.50, 0.20, 0.00)"), 0u);
     down(-1.5f, 0.2f);
-    EXPECT_EQ(GameManager::Instance().DragNum, 6);
+    EXPECT_EQ(GameManager::Instance(rt).DragNum, 6);
     EXPECT_EQ(countOf(" Down Pos (0.50, 0.20, 0.00)"), 1u);
     carrier->localPosition = {1, 0, 0};  // the belt carries on meanwhile
     moveTo(0, 1);
@@ -172,10 +172,10 @@ TEST_F(DragMechanics, LocalHomeReturnsAnEggToItsCarrierWhereverTheCarrierWent) {
 
 TEST_F(DragMechanics, AGoodEggLeavesTheDamageNumberAlone) {
     piece("egg5", {0, 0, 0})->add<s7_Drag1>();
-    GameManager::Instance().DragNum = 4;
+    GameManager::Instance(rt).DragNum = 4;
     frame();
     down(0, 0);
-    EXPECT_EQ(GameManager::Instance().DragNum, 4);
+    EXPECT_EQ(GameManager::Instance(rt).DragNum, 4);
 }
 
 TEST_F(DragMechanics, ASecondGrabMovesTheGuideArrowWithASingleBob) {
@@ -196,7 +196,7 @@ TEST_F(DragMechanics, ASecondGrabMovesTheGuideArrowWithASingleBob) {
         return n;
     };
     EXPECT_EQ(effects(), 1);
-    EXPECT_EQ(GameManager::Instance().EggNum, 1);
+    EXPECT_EQ(GameManager::Instance(rt).EggNum, 1);
     EXPECT_EQ(alpha("Arrow4"), 0);  // the pair arrow of eggs 1 and 2
     // It bobs from the new point: between (6.8, -1.4) and 0.2 below, never back at the old one.
     for (int i = 0; i < 60; ++i) {
@@ -346,14 +346,14 @@ TEST_F(DragMechanics, TheFifthIncubatorEggLiftsTheLidOnceAndStartsTheCountAgain)
         sprite(n + "a", {float(i - 1), 2, 0}, 5)->get<Sprite>()->setAlpha(0);
         piece(n, {float(i - 1), -2, 0})->add<s8_Drag1>();
     }
-    s8_Drag1::count = 3;  // a count left from an earlier visit is reset when they start
+    s8_Drag1::count(rt) = 3;  // a count left from an earlier visit is reset when they start
     frame();
-    EXPECT_EQ(s8_Drag1::count, 0);
+    EXPECT_EQ(s8_Drag1::count(rt), 0);
     for (int i = 1; i <= 5; ++i) {
         down(float(i - 1), -2);
         moveTo(float(i - 1), 2);
         up(float(i - 1), 2);
-        EXPECT_EQ(s8_Drag1::count, i % 5);
+        EXPECT_EQ(s8_Drag1::count(rt), i % 5);
     }
     EXPECT_EQ(recorder("scene8").runs, std::vector<std::string>{"LidUp"});
     EXPECT_TRUE(playing("niceworksound"));  // the fifth egg's cue
@@ -411,7 +411,7 @@ TEST_F(DragMechanics, TheFifthChickInTheBasketSendsTheBasketOff) {
         EXPECT_LE(chick.localPosition.x, -2.95f);
         EXPECT_EQ(chick.localPosition.y, -1.35f);
     }
-    EXPECT_EQ(s8_Drag2::count, 0);
+    EXPECT_EQ(s8_Drag2::count(rt), 0);
     EXPECT_EQ(recorder("scene8").runs, std::vector<std::string>{"BasketOut"});
 }
 

@@ -41,7 +41,6 @@ public:
     static constexpr double kDt = 1.0 / 60;
 
     DragFixture() : rt(Platform{nullptr, &audio, nullptr, &services}, DUCKYARD_DATA_DIR, registry, scenes, 7) {
-        GameManager::resetForTests();
         registerGameComponents(registry);
         rt.log.addSink([this](const LogLine& l) { lines.push_back(l); });
         for (std::string n : {"Arrow", "Arrow1", "Arrow2", "Arrow3", "Arrow4", "Arrow5", "Arrow6", "Arrow7"})

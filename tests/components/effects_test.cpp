@@ -183,7 +183,7 @@ TEST_F(Effects, OnlyTheFirstMusicObjectSurvives) {
     GameObject* first = rt.world.create("music");
     auto* firstCtl = first->add<BgSoundController>();
     frame();
-    EXPECT_EQ(BgSoundController::instance(), firstCtl);
+    EXPECT_EQ(BgSoundController::instance(rt), firstCtl);
     EXPECT_TRUE(first->persistent());
     rt.world.discardScene();  // a scene load
     ASSERT_NE(rt.world.findAny("music"), nullptr);
@@ -191,10 +191,10 @@ TEST_F(Effects, OnlyTheFirstMusicObjectSurvives) {
     second->add<BgSoundController>();
     frame();
     EXPECT_EQ(rt.world.findAny("music2"), nullptr);  // removed at the end of its first frame
-    EXPECT_EQ(BgSoundController::instance(), firstCtl);
+    EXPECT_EQ(BgSoundController::instance(rt), firstCtl);
     rt.world.destroy(*first);
     frame();
-    EXPECT_EQ(BgSoundController::instance(), nullptr);  // nothing dangles once it is gone
+    EXPECT_EQ(BgSoundController::instance(rt), nullptr);  // nothing dangles once it is gone
 }
 
 // --- Crack volume ----------------------------------------------------------------------------

@@ -90,7 +90,6 @@ uint64_t signature(const GameObject& o) {
 
 struct StoryPlay : LogLines {
     explicit StoryPlay(const std::string& dataDir) {
-        GameManager::resetForTests();
         services.clock = &real;
         Options o;
         o.autoplay = true;

@@ -6,6 +6,7 @@
 #include <functional>
 #include <random>
 
+#include "ads/ad_run_state.h"
 #include "ads/vask_ad_handler.h"
 #include "game/parental_gate.h"
 #include "game/scene_list.h"
@@ -21,12 +22,10 @@ constexpr double kPress = ParentalGate::pressSeconds + 0.1;
 class ParentalGateTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ParentalGate::enabled = true;
         h.load(kMainMenu);
         h.run(7.5);  // the entrance is over and the buttons are armed
         ASSERT_TRUE(h.armed("rate"));
     }
-    void TearDown() override { ParentalGate::enabled = true; }
 
     ParentalGate* gate() { return ParentalGate::current(h.rt()); }
     const Rules& rules() { return gate()->rules(); }
@@ -364,7 +363,7 @@ TEST_F(ParentalGateTest, EverythingToPressLiesWhollyOnScreenWithRoomForAFinger) 
 }
 
 TEST_F(ParentalGateTest, SwitchedOffTheRateButtonOpensTheStorePageAtOnce) {
-    ParentalGate::enabled = false;
+    ParentalGate::enabled(h.rt()) = false;
     h.tap("rate");
     EXPECT_EQ(gate(), nullptr);
     EXPECT_EQ(opened().size(), 1u);
@@ -393,18 +392,12 @@ struct OptionsCase {
 };
 void PrintTo(const OptionsCase& c, std::ostream* os) { *os << c.name; }
 
-class PrivacyOptions : public ParentalGateTest, public ::testing::WithParamInterface<OptionsCase> {
-protected:
-    void TearDown() override {
-        AdManagerApi::instance = nullptr;
-        ParentalGateTest::TearDown();
-    }
-};
+class PrivacyOptions : public ParentalGateTest, public ::testing::WithParamInterface<OptionsCase> {};
 
 TEST_P(PrivacyOptions, AreReachedFromThePrivacyPanelBehindTheGateWhereRequired) {
     PrivacyAds ads;
     ads.required = GetParam().required;
-    AdManagerApi::instance = &ads;
+    AdRunState::of(h.rt()).manager = &ads;
     h.rt().callStep("mainmenu", "PrivacyPolicy");
     h.frame();
     GameObject* button = h.rt().world.find("PrivacyOptions");

@@ -39,7 +39,6 @@ public:
 struct NotedGame {
     explicit NotedGame(int w = 1280, int h = 720) : renderer(sized(w, h)) {}
     static NotingRenderer sized(int w, int h) {
-        GameManager::resetForTests();
         NotingRenderer r;
         r.w = w, r.h = h;
         return r;
@@ -64,7 +63,7 @@ TEST_P(ComingScene, EveryPictureOfItsFirstFrameWasAskedForAhead) {
     NotedGame game(c.w, c.h);
     NotingRenderer& renderer = game.renderer;
     GameApp& app = game.app;
-    GameManager::Instance().sceneNumber = c.scene;
+    GameManager::Instance(app.runtime()).sceneNumber = c.scene;
     app.runtime().loadScene(kLoadingScreen);
     app.runtime().loadNow();
     for (int i = 0; i < 400 && app.runtime().sceneNumber() != c.scene; ++i) {

@@ -36,7 +36,7 @@ TEST_F(MainMenu, EntranceRunsInItsOrderAndTimes) {
     EXPECT_NEAR(h.obj("text").position().y, 0.5f, 1e-4f);
     EXPECT_NEAR(h.obj("play").position().y, -2.213f, 1e-4f);
     EXPECT_NEAR(h.obj("rate").position().x, -2.25f, 1e-4f);
-    EXPECT_TRUE(GameManager::Instance().exit);
+    EXPECT_TRUE(GameManager::Instance(h.rt()).exit);
     EXPECT_TRUE(h.errors().empty());
 }
 
@@ -46,14 +46,14 @@ TEST_F(MainMenu, ButtonsDoNothingDuringTheEntrance) {
     h.tap("rate");
     EXPECT_EQ(h.countOf("step mainmenu.play"), 0u);
     EXPECT_TRUE(h.services.opened.empty());
-    EXPECT_EQ(GameManager::Instance().sceneNumber, 0);
+    EXPECT_EQ(GameManager::Instance(h.rt()).sceneNumber, 0);
 }
 
 TEST_F(MainMenu, PlayStartsTheStoryThroughTheLoadingScreen) {
     h.runUntil(t0 + 6.2);
     h.tap("play");
-    EXPECT_EQ(GameManager::Instance().sceneNumber, kScene1);
-    EXPECT_FALSE(GameManager::Instance().exit);
+    EXPECT_EQ(GameManager::Instance(h.rt()).sceneNumber, kScene1);
+    EXPECT_FALSE(GameManager::Instance(h.rt()).exit);
     EXPECT_EQ(h.rt().sceneNumber(), kLoadingScreen);
 }
 
@@ -221,7 +221,7 @@ TEST(MainMenuReturn, GoingHomeReplaysTheEntrance) {
     Harness h;
     h.load(kMainMenu);
     h.run(7.2);
-    GameManager::Instance().exit = false;  // as the story's play leaves it
+    GameManager::Instance(h.rt()).exit = false;  // as the story's play leaves it
     h.load(kMainMenu);
     h.run(0.1);
     EXPECT_LT(h.obj("play").position().y, -3.f);  // back off screen, coming in again

@@ -161,7 +161,7 @@ TEST_F(Mini1, NineNestsComeOneAtATimeAndTheCameraPansAfterEachBox) {
     for (const Nest& n : kNests) EXPECT_EQ(h.alpha(std::string(n.name) + "a"), 1.f);
 
     h.tap("next");
-    EXPECT_EQ(GameManager::Instance().sceneNumber, kScene5);
+    EXPECT_EQ(GameManager::Instance(h.rt()).sceneNumber, kScene5);
     EXPECT_EQ(h.rt().sceneNumber(), kLoadingScreen);
     EXPECT_TRUE(h.errors().empty()) << h.errors().front();
 }

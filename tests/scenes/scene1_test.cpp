@@ -91,7 +91,7 @@ TEST_F(Scene1, TheWholeChainRunsInItsTimes) {
     EXPECT_TRUE(h.rt().tweens.hasRunning(h.obj("next").handle(), TweenKind::scale));  // pulsing until tapped
 
     h.tap("next");
-    EXPECT_EQ(GameManager::Instance().sceneNumber, kScene2);
+    EXPECT_EQ(GameManager::Instance(h.rt()).sceneNumber, kScene2);
     EXPECT_EQ(h.rt().sceneNumber(), kLoadingScreen);
     EXPECT_TRUE(h.errors().empty()) << h.errors()[0];
 }

@@ -87,10 +87,10 @@ protected:
 };
 
 TEST_F(Scene2, StartResetsTheIntroCountAndArmsOnlyTheFirstWash) {
-    laoding::counterforload = 2;  // as after two runs of the intro
+    laoding::counterforload(h.rt()) = 2;  // as after two runs of the intro
     h.load(kScene2);
     h.frame();
-    EXPECT_EQ(laoding::counterforload, 0);
+    EXPECT_EQ(laoding::counterforload(h.rt()), 0);
     scene2& c = ctl();
     EXPECT_EQ(c.counter, 0);
     bool* flags[] = {&c.shower12, &c.shower13, &c.soap1, &c.soap2, &c.soap3, &c.shower2,
@@ -136,7 +136,7 @@ TEST_F(Scene2, ThreeDucksScrubbedCleanLeadToTheNextButton) {
         EXPECT_EQ(h.countOf("step scene2." + std::string(step) + " ("), 3u) << step;
     h.run(1.2);
     h.tap("next");
-    EXPECT_EQ(GameManager::Instance().sceneNumber, kScene3);
+    EXPECT_EQ(GameManager::Instance(h.rt()).sceneNumber, kScene3);
     EXPECT_TRUE(h.errors().empty()) << h.errors()[0];
 }
 

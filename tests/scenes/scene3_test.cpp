@@ -135,7 +135,7 @@ TEST_F(Scene3, TheNextButtonLeadsToSceneNumberFive) {
     EXPECT_NEAR(next.x, 3.09f, 1e-4);
     EXPECT_NEAR(next.y, -0.95f, 1e-4);
     h.tap("next");
-    EXPECT_EQ(GameManager::Instance().sceneNumber, kScene4);
+    EXPECT_EQ(GameManager::Instance(h.rt()).sceneNumber, kScene4);
     EXPECT_EQ(h.rt().sceneNumber(), kLoadingScreen);
     EXPECT_TRUE(h.errors().empty());
 }

@@ -58,7 +58,7 @@ TEST_F(Scene4, EachPlateFillsOnItsGapsAndTheCameraPansWhenThePacketHasLeft) {
         SCOPED_TRACE(n);
         waitFor("addDrag1", n - 1);
         h.frame();
-        EXPECT_EQ(GameManager::Instance().PacketCounter, n);
+        EXPECT_EQ(GameManager::Instance(h.rt()).PacketCounter, n);
         for (int m = 1; m <= 3; ++m) EXPECT_EQ(colliderOn(numbered("plate", m)), m == n) << m;
         EXPECT_NEAR(pos("packet").x, kHomeX, 1e-4);
         EXPECT_NEAR(pos("packet").y, kHomeY, 1e-4);
@@ -92,7 +92,7 @@ TEST_F(Scene4, EachPlateFillsOnItsGapsAndTheCameraPansWhenThePacketHasLeft) {
         EXPECT_NEAR(at("PacketIn", n) - at("PacketBack", n - 1), 0.5, kFrame);
         EXPECT_NEAR(h.obj("packet").localEuler.z, 0.f, 1e-4);
     }
-    EXPECT_EQ(GameManager::Instance().PacketCounter, 0);
+    EXPECT_EQ(GameManager::Instance(h.rt()).PacketCounter, 0);
     for (int m = 1; m <= 3; ++m) EXPECT_FALSE(colliderOn(numbered("plate", m)));
     waitFor("WindowBtnTrue");
     EXPECT_NEAR(at("PacketOut") - at("PacketIn", 3), 1.0, kFrame);
@@ -259,7 +259,7 @@ TEST_F(Scene4, TheNextButtonLeadsToTheMiniGameThroughTheLoadingScreen) {
     EXPECT_NEAR(pos("next").x, 8.5f, 1e-4);
     EXPECT_NEAR(pos("next").y, -1.35f, 1e-4);
     h.tap("next");
-    EXPECT_EQ(GameManager::Instance().sceneNumber, kMiniGame);
+    EXPECT_EQ(GameManager::Instance(h.rt()).sceneNumber, kMiniGame);
     EXPECT_EQ(h.rt().sceneNumber(), kLoadingScreen);
     EXPECT_TRUE(h.errors().empty());
 }

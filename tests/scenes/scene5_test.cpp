@@ -233,7 +233,7 @@ TEST_F(Scene5, TheNextButtonLeadsToSceneSixThroughTheLoadingScreen) {
     EXPECT_TRUE(h.errors().empty());
 
     h.tap("next");
-    EXPECT_EQ(GameManager::Instance().sceneNumber, kScene6);
+    EXPECT_EQ(GameManager::Instance(h.rt()).sceneNumber, kScene6);
     EXPECT_EQ(h.rt().sceneNumber(), kLoadingScreen);
     EXPECT_TRUE(h.errors().empty());
     // The loading screen then goes on to Scene 6.

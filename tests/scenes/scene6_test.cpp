@@ -40,7 +40,7 @@ protected:
 
     Vec3 pos(const std::string& name) { return h.obj(name).position(); }
     Vec3 cam() { return pos("Main Camera"); }
-    GameManager& gm() { return GameManager::Instance(); }
+    GameManager& gm() { return GameManager::Instance(h.rt()); }
     bool lastPlayed(const std::string& sound) {
         return !h.audio.played.empty() && h.audio.played.back().ends_with("/" + sound + ".mp3");
     }

@@ -181,7 +181,7 @@ TEST_P(Scene7LetGo, TheEggGoesBackToItsCarrier) {
     const LetGo& c = GetParam();
     startSorting();
     waitInView(c.egg);
-    GameManager::Instance().DragNum = 99;
+    GameManager::Instance(h.rt()).DragNum = 99;
     Vec3 local = h.obj(egg(c.egg)).localPosition;
     std::string carrier = h.obj(egg(c.egg)).parent()->name();
     Vec2 to = c.overBucket ? overBucket() : Vec2{-3.5f, -1.8f};
@@ -204,8 +204,8 @@ TEST_P(Scene7LetGo, TheEggGoesBackToItsCarrier) {
     EXPECT_EQ(h.alpha("Arrow"), 0.f);
     EXPECT_TRUE(draggable(c.egg));
     // A good egg leaves the number of the last damaged egg alone.
-    EXPECT_EQ(GameManager::Instance().DragNum, c.egg % 2 == 0 ? c.egg : 99);
-    EXPECT_EQ(GameManager::Instance().LeftCount, 0);
+    EXPECT_EQ(GameManager::Instance(h.rt()).DragNum, c.egg % 2 == 0 ? c.egg : 99);
+    EXPECT_EQ(GameManager::Instance(h.rt()).LeftCount, 0);
     EXPECT_TRUE(h.errors().empty());
 }
 
@@ -223,14 +223,14 @@ TEST_F(Scene7, ADamagedEggIsTakenWhileTheFingerIsStillDownAndDropsIntoTheBucket)
     ASSERT_EQ(h.countOf(" Damage  And Balti  Collision  "), 1u);
     double taken = h.timeOf(" Damage  And Balti  Collision  ");
     GameObject& e = h.obj("egg2");
-    EXPECT_EQ(GameManager::Instance().DragNum, 2);
+    EXPECT_EQ(GameManager::Instance(h.rt()).DragNum, 2);
     EXPECT_EQ(e.parent(), nullptr);
     EXPECT_EQ(e.tag(), "Untagged");
     EXPECT_FALSE(colliderOn(2));
     EXPECT_FALSE(draggable(2));
     EXPECT_EQ(order(2), 100);
     EXPECT_EQ(h.alpha("Arrow"), 0.f);
-    EXPECT_EQ(GameManager::Instance().LeftCount, 1);
+    EXPECT_EQ(GameManager::Instance(h.rt()).LeftCount, 1);
     // It hangs over the bucket; the finger, still down and moving, no longer has it.
     h.runUntil(taken + 0.25);
     EXPECT_NEAR(pos("egg2").x, bucket().x, 1e-4);
@@ -259,13 +259,13 @@ TEST_F(Scene7, EachDamagedEggCheersOnceByItsCountAndTheSeventhStopsTheBelt) {
         EXPECT_NE(sounds[0].find(std::string("/") + kCheers[k - 1].sound + ".mp3"), std::string::npos) << sounds[0];
         EXPECT_EQ(bursts, std::vector<std::string>{kCheers[k - 1].burst});
         if (k < 7) {
-            EXPECT_EQ(GameManager::Instance().LeftCount, k);
+            EXPECT_EQ(GameManager::Instance(h.rt()).LeftCount, k);
         }
         EXPECT_EQ(ran("Step20"), k == 7);  // only the seventh ends the sorting
     }
     ASSERT_TRUE(ran("Step20"));
     EXPECT_EQ(h.countOf(" Damage  And Balti  Collision  "), 7u);
-    EXPECT_EQ(GameManager::Instance().LeftCount, 0);
+    EXPECT_EQ(GameManager::Instance(h.rt()).LeftCount, 0);
     EXPECT_FALSE(h.obj("belt").get<SpriteAnimator>()->isPlaying());
     std::array<float, 3> stopped{};
     for (size_t c = 0; c < kCarriers.size(); ++c) stopped[c] = pos(kCarriers[c]).x;
@@ -284,7 +284,7 @@ TEST_F(Scene7, EachDamagedEggCheersOnceByItsCountAndTheSeventhStopsTheBelt) {
     EXPECT_TRUE(h.errors().empty());
 
     h.tap("next");
-    EXPECT_EQ(GameManager::Instance().sceneNumber, kScene8);
+    EXPECT_EQ(GameManager::Instance(h.rt()).sceneNumber, kScene8);
     EXPECT_EQ(h.rt().sceneNumber(), kLoadingScreen);
     h.run(4.2);
     EXPECT_EQ(h.rt().sceneNumber(), kScene8);
@@ -292,14 +292,14 @@ TEST_F(Scene7, EachDamagedEggCheersOnceByItsCountAndTheSeventhStopsTheBelt) {
 }
 
 TEST_F(Scene7, AReplayStartsTheCountAfresh) {
-    GameManager::Instance().LeftCount = 5;  // left over from an earlier run
+    GameManager::Instance(h.rt()).LeftCount = 5;  // left over from an earlier run
     h.load(kScene7);
     h.frame();
-    EXPECT_EQ(GameManager::Instance().LeftCount, 0);
+    EXPECT_EQ(GameManager::Instance(h.rt()).LeftCount, 0);
     waitFor("move3");
     h.frame();
     auto [sounds, bursts] = sortOut(2);
-    EXPECT_EQ(GameManager::Instance().LeftCount, 1);
+    EXPECT_EQ(GameManager::Instance(h.rt()).LeftCount, 1);
     ASSERT_EQ(sounds.size(), 1u);
     EXPECT_NE(sounds[0].find("/coolsound.mp3"), std::string::npos);
 }

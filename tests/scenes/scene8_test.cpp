@@ -29,7 +29,7 @@ constexpr std::array<Cue, 5> kEggCues{{{"coolsound", "Hit2"},
 
 class Scene8 : public SceneWalk {
 protected:
-    Scene8() : SceneWalk("scene8", kScene8) { s8_Drag1::count = s8_Drag2::count = 3; }  // left over from a replay
+    Scene8() : SceneWalk("scene8", kScene8) { s8_Drag1::count(h.rt()) = s8_Drag2::count(h.rt()) = 3; }  // left over from a replay
 
     Vec3 pos(const std::string& name) { return h.obj(name).position(); }
     std::string text(const std::string& name) { return h.obj(name).get<TextMesh>()->text; }
@@ -113,14 +113,14 @@ TEST_F(Scene8, TheScenePlaysItsChainOnItsGapsFromTheBasketToTheNextButton) {
         GameObject& egg = h.obj(numbered("egg", n));
         EXPECT_TRUE(egg.get<s8_Drag1>() && egg.get<ButtonEffect>()) << n;
     }
-    EXPECT_EQ(s8_Drag1::count, 0);
+    EXPECT_EQ(s8_Drag1::count(h.rt()), 0);
 
     placeEggs({3, 1, 5, 2});
-    EXPECT_EQ(s8_Drag1::count, 4);
+    EXPECT_EQ(s8_Drag1::count(h.rt()), 4);
     EXPECT_FALSE(ran("LidUp"));
     placeEgg(4);
     EXPECT_TRUE(ran("LidUp"));  // at once, on the fifth
-    EXPECT_EQ(s8_Drag1::count, 0);
+    EXPECT_EQ(s8_Drag1::count(h.rt()), 0);
     waitFor("StartNumber");
     EXPECT_NEAR(at("StartNumber") - at("LidUp"), 1.0, kFrame);
     EXPECT_NEAR(pos("lid").x, 0.3866f, 1e-4);
@@ -147,7 +147,7 @@ TEST_F(Scene8, TheScenePlaysItsChainOnItsGapsFromTheBasketToTheNextButton) {
         EXPECT_EQ(h.alpha(chick.name()), 1.f);
         EXPECT_TRUE(chick.get<s8_Drag2>() && chick.get<ButtonEffect>()) << n;
     }
-    EXPECT_EQ(s8_Drag2::count, 0);
+    EXPECT_EQ(s8_Drag2::count(h.rt()), 0);
 
     // The chicks cheer in the order they arrive, whichever chick it is.
     const std::array<int, 5> arrivals{4, 2, 5, 1, 3};
@@ -167,7 +167,7 @@ TEST_F(Scene8, TheScenePlaysItsChainOnItsGapsFromTheBasketToTheNextButton) {
         EXPECT_EQ(h.obj(chick).get<s8_Drag2>(), nullptr);
         EXPECT_EQ(ran("BasketOut"), i == 4);
     }
-    EXPECT_EQ(s8_Drag2::count, 0);
+    EXPECT_EQ(s8_Drag2::count(h.rt()), 0);
     GameObject& basket = h.obj("basket");
     std::vector<Vec3> inBasket;
     for (int n = 1; n <= 5; ++n) {
@@ -195,7 +195,7 @@ TEST_F(Scene8, TheScenePlaysItsChainOnItsGapsFromTheBasketToTheNextButton) {
     EXPECT_NEAR(pos("next").y, -2.5f, 1e-4);
     ASSERT_TRUE(h.errors().empty()) << h.errors().front();
     h.tap("next");
-    EXPECT_EQ(GameManager::Instance().sceneNumber, kScene9);
+    EXPECT_EQ(GameManager::Instance(h.rt()).sceneNumber, kScene9);
     EXPECT_EQ(h.rt().sceneNumber(), kLoadingScreen);
     h.run(4.2);
     EXPECT_EQ(h.rt().sceneNumber(), kScene9);
@@ -244,7 +244,7 @@ TEST_P(Scene8EggOrder, EachEggCheersItsOwnWayAndTheFifthClosesTheLid) {
         EXPECT_EQ(h.alpha("Arrow"), 0.f);
         EXPECT_TRUE(lastSoundIs(cue.sound));
         EXPECT_TRUE(bursting(cue.burst));
-        EXPECT_EQ(s8_Drag1::count, i < 4 ? static_cast<int>(i) + 1 : 0);
+        EXPECT_EQ(s8_Drag1::count(h.rt()), i < 4 ? static_cast<int>(i) + 1 : 0);
         EXPECT_EQ(ran("LidUp"), i == 4);
         letGo(to.x, to.y);
         EXPECT_EQ(h.alpha(place), 1.f);  // the lifted finger no longer hides it
@@ -288,7 +288,7 @@ TEST_P(Scene8EggReach, AnEggIsTakenOnlyStrictlyWithinReachOfItsPlace) {
     EXPECT_EQ(order("egg2"), homeOrder);
     EXPECT_EQ(h.alpha("egg2a"), 0.f);
     EXPECT_EQ(h.alpha("Arrow"), 0.f);
-    EXPECT_EQ(s8_Drag1::count, 0);
+    EXPECT_EQ(s8_Drag1::count(h.rt()), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Edges, Scene8EggReach,
@@ -314,7 +314,7 @@ TEST_F(Scene8, AnEggOnAnotherEggsPlaceIsNotTakenAndGoesHome) {
     // It still goes onto its own place afterwards.
     placeEgg(1);
     EXPECT_FALSE(exists("egg1"));
-    EXPECT_EQ(s8_Drag1::count, 1);
+    EXPECT_EQ(s8_Drag1::count(h.rt()), 1);
 }
 
 TEST_F(Scene8, TheReadoutsCountTheDaysAndFlickerWithinTheirRanges) {
@@ -441,7 +441,7 @@ TEST_F(Scene8, AChickIsTakenTheMomentItEntersTheBasketZoneAndNotOnItsEdge) {
         EXPECT_EQ(h.alpha("Arrow"), 0.f);
     }
     EXPECT_EQ(placed, 1);
-    EXPECT_EQ(s8_Drag2::count, 1);
+    EXPECT_EQ(s8_Drag2::count(h.rt()), 1);
     EXPECT_EQ(h.countOf("Chick 2 debug"), 1u);
     EXPECT_TRUE(bursting("Hit1"));
 }

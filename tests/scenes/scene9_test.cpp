@@ -126,7 +126,7 @@ TEST_F(Scene9, TheWholeChainRunsInOrderAndOnTime) {
     boxAllChicks();
     EXPECT_NEAR(at("addDarg1") - at("feed"), 1.0, kFrame);
     ASSERT_TRUE(ran("CameraMove2"));
-    EXPECT_EQ(GameManager::Instance().LeftCount, 0);
+    EXPECT_EQ(GameManager::Instance(h.rt()).LeftCount, 0);
     for (int n = 1; n <= 6; ++n) EXPECT_EQ(h.obj(chick(n)).parent(), &h.obj("box1")) << n;
 
     waitFor("ClosedTrue");
@@ -225,7 +225,7 @@ TEST_F(Scene9, AChickLetGoOutsideTheBoxGoesHomeAndItsArrowShowsAgain) {
     EXPECT_EQ(h.alpha("Arrow3"), 0.f);
     EXPECT_EQ(h.alpha("Arrow"), 1.f);
     EXPECT_NEAR(pos("Arrow").x, pos("box1").x, 1e-4);
-    EXPECT_EQ(GameManager::Instance().DragNum, 3);
+    EXPECT_EQ(GameManager::Instance(h.rt()).DragNum, 3);
     lift();
     EXPECT_EQ(taken(), 0u);
     EXPECT_EQ(pos("chick3"), home);
@@ -278,9 +278,9 @@ TEST_F(Scene9, EachChickCheersOnceByItsCountAndTheSixthPansToTheBox) {
         ASSERT_EQ(sounds.size(), 2u);  // the grab's click, then the cheer
         EXPECT_NE(sounds[1].find(std::string("/") + kCheers[k - 1].sound + ".mp3"), std::string::npos) << sounds[1];
         EXPECT_EQ(bursting(), std::vector<std::string>{kCheers[k - 1].burst});
-        EXPECT_EQ(GameManager::Instance().DragNum, order[k - 1]);
+        EXPECT_EQ(GameManager::Instance(h.rt()).DragNum, order[k - 1]);
         EXPECT_EQ(ran("CameraMove2"), k == 6);
-        EXPECT_EQ(GameManager::Instance().LeftCount, k == 6 ? 0 : k);
+        EXPECT_EQ(GameManager::Instance(h.rt()).LeftCount, k == 6 ? 0 : k);
         lift();
         h.run(1.6);
     }
@@ -386,7 +386,7 @@ TEST_P(Scene9End, TapsCountOnlyOnceAllThreeHaveArrived) {
         h.run(1);
         EXPECT_EQ(h.rt().sceneNumber(), kScene9);
     } else {
-        EXPECT_EQ(GameManager::Instance().sceneNumber, e.scene);
+        EXPECT_EQ(GameManager::Instance(h.rt()).sceneNumber, e.scene);
         EXPECT_EQ(h.rt().sceneNumber(), kLoadingScreen);
         h.run(4.2);
         EXPECT_EQ(h.rt().sceneNumber(), e.scene);
@@ -406,18 +406,18 @@ TEST_F(Scene9, TheRateGateHoldsTheEndButtonsUntilBackClosesIt) {
     h.tap("rateUs");
     h.frame();
     ASSERT_NE(ParentalGate::current(h.rt()), nullptr);
-    const int bound = GameManager::Instance().sceneNumber;
+    const int bound = GameManager::Instance(h.rt()).sceneNumber;
     h.tap("home");
     h.run(0.5);
     EXPECT_EQ(h.rt().sceneNumber(), kScene9);
-    EXPECT_EQ(GameManager::Instance().sceneNumber, bound);
+    EXPECT_EQ(GameManager::Instance(h.rt()).sceneNumber, bound);
     h.back();
     h.frame();
     EXPECT_EQ(ParentalGate::current(h.rt()), nullptr);
     EXPECT_EQ(h.rt().sceneNumber(), kScene9);
     EXPECT_TRUE(h.services.opened.empty());
     h.tap("home");
-    EXPECT_EQ(GameManager::Instance().sceneNumber, kMainMenu);
+    EXPECT_EQ(GameManager::Instance(h.rt()).sceneNumber, kMainMenu);
     EXPECT_EQ(h.rt().sceneNumber(), kLoadingScreen);
     EXPECT_TRUE(h.errors().empty());
 }

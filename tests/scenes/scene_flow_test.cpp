@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "ads/ad_run_state.h"
 #include "ads/ad_calls.h"
 #include "ads/sim/dialog_screen.h"
 #include "app/all_components.h"
@@ -106,21 +107,20 @@ struct CountingAds : AdManagerApi {
 
 TEST(BootScreenFallback, WithoutAGoAheadTheBootScreenGivesItselfOne) {
     CountingAds ads;
-    AdManagerApi::instance = &ads;
     Harness h;
+    AdRunState::of(h.rt()).manager = &ads;
     h.load(kBootScreen);
     h.run(5.5 + 8 + 0.1);
     EXPECT_EQ(ads.openAds, 1);  // 8 s after its own go-ahead
     h.run(2);
     EXPECT_EQ(h.rt().sceneNumber(), kMainMenu);
     EXPECT_NEAR(h.timeOf("load scene 12"), 5.5 + 10 + 1.0 / 60, 1.5 / 60);
-    AdManagerApi::instance = nullptr;
 }
 
 TEST(BootScreenFallback, AGoAheadInTimeMakesTheFallbackDoNothing) {
     CountingAds ads;
-    AdManagerApi::instance = &ads;
     Harness h;
+    AdRunState::of(h.rt()).manager = &ads;
     h.load(kBootScreen);
     h.run(1);
     h.rt().world.findComponent<Loading>()->StartOpenAd();
@@ -128,7 +128,6 @@ TEST(BootScreenFallback, AGoAheadInTimeMakesTheFallbackDoNothing) {
     EXPECT_EQ(h.rt().sceneNumber(), kMainMenu);
     EXPECT_EQ(ads.openAds, 1);
     EXPECT_EQ(h.countOf("no go-ahead"), 0u);
-    AdManagerApi::instance = nullptr;
 }
 
 TEST(Dump, HoldsEveryObjectAndTheAppState) {
@@ -151,8 +150,8 @@ TEST(Dump, HoldsEveryObjectAndTheAppState) {
 
 TEST(Boot, AGoAheadArrivingAfterTheBootScreenGaveItselfOneChangesNothing) {
     CountingAds ads;
-    AdManagerApi::instance = &ads;  // the scene's own ad manager then stands down
     Harness h;
+    AdRunState::of(h.rt()).manager = &ads;  // the scene's own ad manager then stands down
     h.load(kBootScreen);
     h.run(7);  // the boot screen went ahead by itself at 5.5 s
     h.rt().world.findComponent<Loading>()->StartOpenAd();
@@ -160,7 +159,6 @@ TEST(Boot, AGoAheadArrivingAfterTheBootScreenGaveItselfOneChangesNothing) {
     EXPECT_EQ(h.rt().sceneNumber(), kMainMenu);
     EXPECT_NEAR(h.timeOf("load scene 12"), 15.5 + 1.0 / 60, 1.5 / 60);
     EXPECT_EQ(ads.openAds, 1);
-    AdManagerApi::instance = nullptr;
 }
 
 TEST(Boot, TheConsentFormHoldsTheBootScreenUntilItIsAnswered) {
@@ -202,7 +200,7 @@ class LoadingScreen : public ::testing::TestWithParam<LoadingCase> {};
 
 TEST_P(LoadingScreen, FillsForFourSecondsThenFinishesAndLoadsTheTarget) {
     Harness h(GetParam().online);
-    GameManager::Instance().sceneNumber = kScene1;
+    GameManager::Instance(h.rt()).sceneNumber = kScene1;
     h.load(kLoadingScreen);
     h.frame();  // the controller starts
     double start = h.rt().time();
@@ -233,7 +231,7 @@ INSTANTIATE_TEST_SUITE_P(Reachability, LoadingScreen,
 // bar may fill up, but nothing runs on what is left of it (under ASan, a use after free).
 TEST(LoadingScreen, AControllerGoneBeforeItsBarIsFullIsNotCalledBack) {
     Harness h;
-    GameManager::Instance().sceneNumber = kScene1;
+    GameManager::Instance(h.rt()).sceneNumber = kScene1;
     h.load(kLoadingScreen);
     h.frame();
     h.obj("LoadingScene").destroy<LoadingScene>();
@@ -259,7 +257,7 @@ TEST_P(LoadingScreenAds, LastsItsFourSecondsWhateverTheAdsDo) {
     AppRun r(c.ads, c.online);
     r.until(17);
     ASSERT_EQ(r.rt().sceneNumber(), kMainMenu);
-    GameManager::Instance().sceneNumber = kScene1;
+    GameManager::Instance(r.rt()).sceneNumber = kScene1;
     r.rt().loadScene(kLoadingScreen);
     double heldBefore = r.heldSeconds;
     r.untilLogged("load scene 2 \"scene1\"", 30);
@@ -290,7 +288,7 @@ TEST(LoadingScreenAds, TheBigBannerShowsOnTheFirstLoadingScreenAfterItHasLoaded)
         return false;
     };
     // Straight to a loading screen, long before the big banner has loaded: none shows.
-    GameManager::Instance().sceneNumber = kMainMenu;
+    GameManager::Instance(r.rt()).sceneNumber = kMainMenu;
     r.rt().loadScene(kLoadingScreen);
     r.step();
     r.step();
@@ -304,9 +302,9 @@ TEST(LoadingScreenAds, TheBigBannerShowsOnTheFirstLoadingScreenAfterItHasLoaded)
     }
     EXPECT_FALSE(seen);
     r.until(r.rt().time() + 8);
-    ASSERT_TRUE(static_cast<AdCalls*>(AdManagerApi::instance)->isBigBannerLoaded);
+    ASSERT_TRUE(static_cast<AdCalls*>(AdRunState::of(r.rt()).manager)->isBigBannerLoaded);
     EXPECT_FALSE(mrecUp());  // loaded hidden
-    GameManager::Instance().sceneNumber = kMainMenu;
+    GameManager::Instance(r.rt()).sceneNumber = kMainMenu;
     r.rt().loadScene(kLoadingScreen);
     r.step();
     r.step();
@@ -349,8 +347,7 @@ TEST(SceneFlow, AnEntryWithNoFileLogsAndReturnsToTheMenu) {
     rt.log.addSink([&](const LogLine& l) {
         if (l.level == LogLevel::error) errors.push_back(l.text);
     });
-    GameManager::resetForTests();
-    GameManager::Instance().sceneNumber = kScene9;
+    GameManager::Instance(rt).sceneNumber = kScene9;
     rt.loadScene(kLoadingScreen);
     rt.loadNow();
     for (int i = 0; i < 60 * 5; ++i) rt.frame(1.0 / 60, {});
@@ -386,7 +383,6 @@ TEST(SceneFlow, BrokenSceneDataIsOneClearErrorAndTheMenuInstead) {
 
 TEST(IntroScreen, FirstRunLeadsToSceneOneLaterRunsToSceneTwo) {
     Harness h;
-    laoding::counterforload = 0;
     h.load("intro");
     h.run(12);
     EXPECT_EQ(h.rt().sceneNumber(), kScene1);
@@ -395,7 +391,7 @@ TEST(IntroScreen, FirstRunLeadsToSceneOneLaterRunsToSceneTwo) {
     h.run(12);
     EXPECT_EQ(h.rt().sceneNumber(), kScene2);
     // The second run counted 2 and went to Scene 2, which starts the count again.
-    EXPECT_EQ(laoding::counterforload, 0);
+    EXPECT_EQ(laoding::counterforload(h.rt()), 0);
 }
 
 // --- background music ---------------------------------------------------------------------

@@ -13,7 +13,6 @@ namespace {
 
 struct StoryRun : LogLines {
     StoryRun() {
-        GameManager::resetForTests();
         services.clock = &real;
         Options o;
         o.autoplay = true;
@@ -165,12 +164,12 @@ TEST(Story, TheBotPlaysTheWholeStoryTakesReplayPlaysItAgainAndGoesHome) {
     for (const char* step : {"ShowerOut1", "SoapOut", "ShowerOut2", "DryerOut"})
         EXPECT_EQ(runs("step scene2." + std::string(step) + " (delayed)"), 2 * 3) << step;
     // The counters the scenes share are back where a new story needs them.
-    const GameManager& gm = GameManager::Instance();
+    const GameManager& gm = GameManager::Instance(r.app->runtime());
     EXPECT_EQ(gm.PacketCounter, 0);
     EXPECT_EQ(gm.EggCounter, 0);
     EXPECT_EQ(gm.LeftCount, 0);
-    EXPECT_EQ(s8_Drag1::count, 0);
-    EXPECT_EQ(s8_Drag2::count, 0);
+    EXPECT_EQ(s8_Drag1::count(r.app->runtime()), 0);
+    EXPECT_EQ(s8_Drag2::count(r.app->runtime()), 0);
 }
 
 }  // namespace

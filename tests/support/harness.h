@@ -29,7 +29,6 @@ public:
 class Harness : public LogLines {
 public:
     explicit Harness(bool online = true, double fps = 60) : dt_(1.0 / fps) {
-        GameManager::resetForTests();
         services.online = online;
         services.clock = &realClock_;
         Options o;

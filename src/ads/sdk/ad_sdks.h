@@ -5,16 +5,13 @@
 
 namespace dy {
 
-// The three SDKs this process talks to. The app installs them before the boot screen
-// loads (the simulated network on desktop and in tests); the ad manager and the facade
-// take them from here.
+// The three SDKs a run talks to. The app installs them in the run's AdRunState before the
+// boot screen loads.
 struct AdSdks {
     MobileAds* mobileAds = nullptr;
     ConsentSdk* consent = nullptr;
     SecondNetwork* second = nullptr;
     bool complete() const { return mobileAds && consent && second; }
-
-    static inline AdSdks* installed = nullptr;
 };
 
 }  // namespace dy

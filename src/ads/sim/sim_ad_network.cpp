@@ -12,7 +12,6 @@ SimAdNetwork::SimAdNetwork(Runtime& rt, SimConfig cfg, uint32_t seed)
 SimAdNetwork::~SimAdNetwork() {
     // The workers end first: none of their jobs may outlive the SDKs they belong to.
     core_->detach();
-    if (AdSdks::installed == &sdks_) AdSdks::installed = nullptr;
 }
 
 }  // namespace dy

@@ -106,16 +106,16 @@ const DragRole s4_Drag1::kRole{
     .gate = kPacket,
     .hintAtGrab = [](const DragComponent&) { return std::string("Arrow3"); },
     .hintAtRelease = [](const DragComponent&) { return std::string("Arrow3"); },
-    .guidePoint = [](const DragComponent& d) { return d.localOf(numbered("plate", DragCounters::PacketCounter)) + Vec2{0, 1.25f}; },
+    .guidePoint = [](const DragComponent& d) { return d.localOf(numbered("plate", DragCounters::of(d.rt()).PacketCounter)) + Vec2{0, 1.25f}; },
 };
 
 const DragRole s6_Drag1::kRole{
     .gate = kEggs6,
     // The egg's number is written first, so the pair arrow follows the egg just grabbed.
-    .hintAtGrab = [](const DragComponent&) { return eggPairArrow(DragCounters::EggNum); },
-    .hintAtRelease = [](const DragComponent&) { return eggPairArrow(DragCounters::EggNum); },
+    .hintAtGrab = [](const DragComponent& d) { return eggPairArrow(DragCounters::of(d.rt()).EggNum); },
+    .hintAtRelease = [](const DragComponent& d) { return eggPairArrow(DragCounters::of(d.rt()).EggNum); },
     .guidePoint = [](const DragComponent& d) { return d.localOf("Main Camera") + Vec2{2, -1.4f}; },
-    .grabExtras = [](DragComponent& d) { DragCounters::EggNum = d.numberInName("egg"); },
+    .grabExtras = [](DragComponent& d) { DragCounters::of(d.rt()).EggNum = d.numberInName("egg"); },
 };
 
 const DragRole s7_Drag1::kRole{
@@ -126,7 +126,7 @@ const DragRole s7_Drag1::kRole{
     .grabExtras =
         [](DragComponent& d) {
             int n = d.numberInName("egg");
-            if (n >= 2 && n <= 14 && n % 2 == 0) DragCounters::DragNum = n;
+            if (n >= 2 && n <= 14 && n % 2 == 0) DragCounters::of(d.rt()).DragNum = n;
         },
 };
 
@@ -135,11 +135,12 @@ const DragRole s8_Drag1::kRole{
     .heldOrder = 200,
     .hintAtGrab = [](const DragComponent&) { return std::string("Arrow2"); },
     .guidePoint = [](const DragComponent& d) { return d.localOf(d.gameObject().name() + "a") + Vec2{0, 1}; },
-    .onStart = [](DragComponent&) { s8_Drag1::count = 0; },
+    .onStart = [](DragComponent& d) { s8_Drag1::count(d.rt()) = 0; },
     .placed =
         [](DragComponent& d) {
-            if (++s8_Drag1::count == 5) {
-                s8_Drag1::count = 0;
+            int& count = s8_Drag1::count(d.rt());
+            if (++count == 5) {
+                count = 0;
                 d.callStep("scene8", "LidUp");
             }
         },
@@ -149,7 +150,7 @@ const DragRole s8_Drag1::kRole{
 const DragRole s8_Drag2::kRole{
     .gate = kChicks5,
     .guidePoint = [](const DragComponent& d) { return d.localOf("basket") + Vec2{0, 1}; },
-    .onStart = [](DragComponent&) { s8_Drag2::count = 0; },
+    .onStart = [](DragComponent& d) { s8_Drag2::count(d.rt()) = 0; },
     .dropTest =
         [](DragComponent& d) {
             if (!d.passesGate()) return;
@@ -160,11 +161,12 @@ const DragRole s8_Drag2::kRole{
             o.localPosition = {d.rt().randomFloat(-4.23f, -2.95f), -1.35f, 0};
             if (auto* s = o.get<Sprite>()) s->order = 10;
             o.destroy(&d);
-            int n = ++s8_Drag2::count;
+            int& count = s8_Drag2::count(d.rt());
+            int n = ++count;
             d.playSound("tasksound2");
             d.burst(numbered("Hit", n));
             if (n == 5) {
-                s8_Drag2::count = 0;
+                count = 0;
                 d.callStep("scene8", "BasketOut");
             }
             d.hide("Arrow");
@@ -177,9 +179,9 @@ const DragRole s9_Drag1::kRole{
     .logsHome = true,
     .heldOrder = 200,
     .hintAtGrab = [](const DragComponent& d) { return numbered("Arrow", d.numberInName("chick")); },
-    .hintAtRelease = [](const DragComponent&) { return numbered("Arrow", DragCounters::DragNum); },
+    .hintAtRelease = [](const DragComponent& d) { return numbered("Arrow", DragCounters::of(d.rt()).DragNum); },
     .guidePoint = [](const DragComponent& d) { return d.worldOf("box1") + Vec2{0, 0.75f}; },
-    .grabExtras = [](DragComponent& d) { DragCounters::DragNum = d.numberInName("chick"); },
+    .grabExtras = [](DragComponent& d) { DragCounters::of(d.rt()).DragNum = d.numberInName("chick"); },
 };
 
 const DragRole s9_Drag2::kRole{

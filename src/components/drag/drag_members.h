@@ -1,4 +1,5 @@
 #pragma once
+#include "drag_counters.h"
 #include "drag_family.h"
 
 namespace dy {
@@ -31,8 +32,8 @@ DY_DRAG_MEMBER(s6_Drag1)
 // Damage separation: eggs off the belt into the bucket.
 DY_DRAG_MEMBER(s7_Drag1)
 // Incubator: eggs onto their outlines, chicks into the basket; each class counts its drops.
-DY_DRAG_MEMBER(s8_Drag1, static inline int count = 0;)
-DY_DRAG_MEMBER(s8_Drag2, static inline int count = 0;)
+DY_DRAG_MEMBER(s8_Drag1, static int& count(Runtime& rt) { return DragCounters::of(rt).incubatorEggs; })
+DY_DRAG_MEMBER(s8_Drag2, static int& count(Runtime& rt) { return DragCounters::of(rt).incubatorChicks; })
 // Last: chicks into the box, the box onto the truck.
 DY_DRAG_MEMBER(s9_Drag1)
 DY_DRAG_MEMBER(s9_Drag2)

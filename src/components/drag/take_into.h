@@ -20,7 +20,7 @@ std::string takeFromFinger(const ScriptComponent& by, BoxCollider& trigger, std:
     piece.setTag("Untagged");
     piece.template destroy<Drag>();
     piece.attach(nullptr);
-    std::string dragged = std::string(prefix) + std::to_string(DragCounters::DragNum);
+    std::string dragged = std::string(prefix) + std::to_string(DragCounters::of(by.rt()).DragNum);
     by.pauseTweens(dragged);
     return dragged;
 }

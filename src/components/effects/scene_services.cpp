@@ -8,21 +8,16 @@
 
 namespace dy {
 
-BgSoundController* BgSoundController::instance() { return instance_; }
+BgSoundController* BgSoundController::instance(Runtime& rt) { return rt.world.get(rt.context<Kept>().music); }
 
 void BgSoundController::awake() {
-    if (instance_ && instance_ != this) {
+    BgSoundController* kept = instance(rt());
+    if (kept && kept != this) {
         rt().world.destroy(gameObject());
         return;
     }
-    instance_ = this;
+    rt().context<Kept>().music = handleOf(*this);
     rt().world.markPersistent(gameObject());
-}
-
-// The instance normally lives as long as the process; a runtime that shuts down (tests,
-// a restart) must not leave a dangling one behind.
-BgSoundController::~BgSoundController() {
-    if (instance_ == this) instance_ = nullptr;
 }
 
 namespace {

@@ -9,12 +9,16 @@ namespace dy {
 class BgSoundController : public Component {
     DY_COMPONENT(BgSoundController)
 public:
-    static BgSoundController* instance();
+    // The run's music, or null before the first or once it is gone.
+    static BgSoundController* instance(Runtime& rt);
     void awake() override;
-    ~BgSoundController() override;
 
 private:
-    static inline BgSoundController* instance_ = nullptr;
+    // The run's entry (Runtime::context): a handle, so a music object that goes leaves
+    // nothing behind to point at.
+    struct Kept {
+        ComponentHandle<BgSoundController> music;
+    };
 };
 
 // An egg's crack volume: whatever 2D volume enters it is removed and the crack particles

@@ -25,7 +25,7 @@ void scene2::start() {
         for (const std::string& n : d.water)
             if (!rt().world.find(n)) rt().log.error("scene2: object \"" + n + "\" not found");
 
-    laoding::counterforload = 0;
+    laoding::counterforload(rt()) = 0;
     counter = 0;
     shower1 = true;
     after(1, "DrumIn");

@@ -8,7 +8,7 @@ namespace dy {
 void PacketCollider::onTriggerEnter(BoxCollider& other) {
     if (gameObject().name() != "PacketCollider") return;
     // Only the plate to fill now counts; the others' colliders are off anyway.
-    std::string plate = "plate" + std::to_string(GameManager::Instance().PacketCounter);
+    std::string plate = "plate" + std::to_string(GameManager::Instance(rt()).PacketCounter);
     if (other.gameObject().name() != plate) return;
     GameObject& packet = find("packet");
     Vec3 at = find(plate).localPosition;

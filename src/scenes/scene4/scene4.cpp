@@ -38,11 +38,11 @@ void scene4::start() {
 void scene4::PacketIn() {
     if (++counter > 3) {
         counter = 0;
-        GameManager::Instance().PacketCounter = 0;
+        GameManager::Instance(rt()).PacketCounter = 0;
         after(1, "PacketOut");
         return;
     }
-    GameManager::Instance().PacketCounter = counter;
+    GameManager::Instance(rt()).PacketCounter = counter;
     enableCollider(numbered("plate"));
     move("packet").to(kHomeX, kHomeY).time(1).ease(Ease::linear).then("addDrag1");
 }

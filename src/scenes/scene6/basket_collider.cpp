@@ -15,7 +15,7 @@ void BasketCollider::onTriggerEnter(BoxCollider& other) {
     other.enabled = false;
     other.gameObject().setTag("Untagged");
 
-    GameManager& gm = GameManager::Instance();
+    GameManager& gm = GameManager::Instance(rt());
     std::string name = "egg" + std::to_string(gm.EggNum);
     GameObject& egg = find(name);
     need<Sprite>(egg, name).order = 18;

@@ -37,7 +37,7 @@ void BaltiCollider::onTriggerEnter(BoxCollider& other) {
         .delay(0.3f)
         .ease(Ease::linear);
     hide("Arrow");
-    int count = ++GameManager::Instance().LeftCount;
+    int count = ++GameManager::Instance(rt()).LeftCount;
     cheerFor(*this, kRewards, count);
     if (count == 7) callStep("scene7", "Step20");
 }

@@ -21,7 +21,7 @@ std::string egg(int n) { return "egg" + std::to_string(n); }
 }  // namespace
 
 void scene7::start() {
-    GameManager::Instance().LeftCount = 0;
+    GameManager::Instance(rt()).LeftCount = 0;
     after(0.5, "TextShow");
 }
 
@@ -55,7 +55,7 @@ void scene7::wrap(int c) {
 
 void scene7::Step20() {
     Dest();
-    GameManager::Instance().LeftCount = 0;
+    GameManager::Instance(rt()).LeftCount = 0;
     need<SpriteAnimator>("belt").stop();
     for (const Carrier& c : kCarriers) stopTweens(c.name);
     after(1, "next1");

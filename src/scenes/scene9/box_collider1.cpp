@@ -34,7 +34,7 @@ void BoxCollider1::onTriggerEnter(BoxCollider& other) {
     if (auto* s = chick.get<Sprite>()) s->order = kInBoxOrder;
     chick.localEuler = {0, 0, kTilt};
     move(dragged).to(box.x, box.y + kRestY).time(0.7f).delay(0.3f).ease(Ease::linear);
-    int count = ++GameManager::Instance().LeftCount;
+    int count = ++GameManager::Instance(rt()).LeftCount;
     cheerFor(*this, kRewards, count);
     if (count == 6) callStep("scene9", "CameraMove2");
     hide("Arrow");

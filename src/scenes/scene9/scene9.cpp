@@ -44,7 +44,7 @@ void scene9::addDarg1() {
 }
 
 void scene9::CameraMove2() {
-    GameManager::Instance().LeftCount = 0;
+    GameManager::Instance(rt()).LeftCount = 0;
     GameObject& box = find("box1");
     for (int n = 1; n <= kChicks; ++n) find(numbered("chick", n)).attach(&box);
     move("Main Camera").to(kBoxViewX, 0).time(2).delay(0.7f).ease(Ease::linear).then("ClosedTrue");
