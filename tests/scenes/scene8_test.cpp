@@ -29,7 +29,8 @@ constexpr std::array<Cue, 5> kEggCues{{{"coolsound", "Hit2"},
 
 class Scene8 : public SceneWalk {
 protected:
-    Scene8() : SceneWalk("scene8", kScene8) { s8_Drag1::count(h.rt()) = s8_Drag2::count(h.rt()) = 3; }  // left over from a replay
+    // Counts left over from an earlier visit in the same run.
+    Scene8() : SceneWalk("scene8", kScene8) { s8_Drag1::count(h.rt()) = s8_Drag2::count(h.rt()) = 3; }
 
     Vec3 pos(const std::string& name) { return h.obj(name).position(); }
     std::string text(const std::string& name) { return h.obj(name).get<TextMesh>()->text; }

@@ -106,7 +106,10 @@ const DragRole s4_Drag1::kRole{
     .gate = kPacket,
     .hintAtGrab = [](const DragComponent&) { return std::string("Arrow3"); },
     .hintAtRelease = [](const DragComponent&) { return std::string("Arrow3"); },
-    .guidePoint = [](const DragComponent& d) { return d.localOf(numbered("plate", DragCounters::of(d.rt()).PacketCounter)) + Vec2{0, 1.25f}; },
+    .guidePoint =
+        [](const DragComponent& d) {
+            return d.localOf(numbered("plate", DragCounters::of(d.rt()).PacketCounter)) + Vec2{0, 1.25f};
+        },
 };
 
 const DragRole s6_Drag1::kRole{
