@@ -13,7 +13,7 @@
 //   node tests/web/browser_test.mjs [--site build/web] [--out build/web-test] [--only touch|story|no-ads]
 import fs from 'node:fs';
 import path from 'node:path';
-import puppeteer from 'puppeteer-core';
+import { launchChromium } from './chromium_launch.mjs';
 import { SCENES, sleep, serve, until, pick, CANVAS_COLOURS } from './engine_common.mjs';
 
 const args = process.argv.slice(2);
@@ -24,7 +24,6 @@ const opt = (name, def) => {
 const site = path.resolve(opt('site', 'build/web'));
 const out = path.resolve(opt('out', 'build/web-test'));
 const only = opt('only', '');
-const chromium = process.env.CHROMIUM || '/usr/bin/chromium';
 fs.mkdirSync(out, { recursive: true });
 
 // A phone in landscape: 844 x 390 CSS pixels at 3 device pixels each, touch only.
@@ -286,13 +285,7 @@ async function noAdsRun(browser, base) {
 
 const server = await serve(site);
 const base = `http://127.0.0.1:${server.address().port}/`;
-const browser = await puppeteer.launch({
-  executablePath: chromium,
-  headless: true,
-  // Chromium will not start as root without its sandbox off; nobody else needs that.
-  args: [...(process.getuid?.() === 0 ? ['--no-sandbox'] : []), '--autoplay-policy=no-user-gesture-required',
-    '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--mute-audio'],
-});
+const browser = await launchChromium();
 try {
   await warmUp(browser);
   if (only === '' || only === 'touch') await touchRun(browser, base);

@@ -20,7 +20,8 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { execFileSync } from 'node:child_process';
 import { fileURLToPath } from 'node:url';
-import puppeteer from 'puppeteer-core';
+import { launchChromium } from './chromium_launch.mjs';
+import { sleep, until } from './engine_common.mjs';
 
 const args = process.argv.slice(2);
 const opt = (name, def) => {
@@ -29,7 +30,6 @@ const opt = (name, def) => {
 };
 const site = path.resolve(opt('site', 'build/web'));
 const out = path.resolve(opt('out', 'build/web-test'));
-const chromium = process.env.CHROMIUM || '/usr/bin/chromium';
 const source = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 fs.mkdirSync(out, { recursive: true });
 
@@ -42,19 +42,8 @@ const phone = {
 const SCENES = { loading: 1, scene1: 2, menu: 12 };
 const failures = [];
 const figures = {};
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 const log = (...a) => console.log('pwa-test:', ...a);
 const fail = (what) => failures.push(what);
-
-async function until(what, fn, ms, every = 100) {
-  const end = Date.now() + ms;
-  for (;;) {
-    const v = await fn();
-    if (v) return v;
-    if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
-    await sleep(every);
-  }
-}
 
 // Every file a site folder serves, as the worker names them, with its size (the build's .gz
 // and .br copies are those files in another encoding, not files of their own).
@@ -448,13 +437,7 @@ async function updateRun(browser, server) {
 
 const server = siteServer();
 const base = await server.start();
-const browser = await puppeteer.launch({
-  executablePath: chromium,
-  headless: true,
-  // Chromium will not start as root without its sandbox off; nobody else needs that.
-  args: [...(process.getuid?.() === 0 ? ['--no-sandbox'] : []), '--autoplay-policy=no-user-gesture-required',
-    '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--mute-audio'],
-});
+const browser = await launchChromium();
 try {
   await installRun(browser, base, server);
   await offlineRun(browser, base, server);
