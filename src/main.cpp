@@ -32,6 +32,7 @@ public:
     std::string packageId() const override { return inner_.packageId(); }
     bool internetReachable() const override { return inner_.internetReachable(); }
     double realTime() const override { return seconds_; }
+    bool dataArrived(const std::string& path) const override { return inner_.dataArrived(path); }
 
 private:
     dy::Services& inner_;

@@ -142,10 +142,12 @@ bool GameApp::checkData() {
         return false;
     }
     // The game starts at one scene and falls back to the main menu; without both there is
-    // nothing to show.
+    // nothing to show. One still on its way (a page's later data) is not missing.
     std::optional<SceneEntry> first = firstScene_ >= 0 ? scenes_.byNumber(firstScene_) : scenes_.byName(opt_.scene);
+    Services* services = rt_->platform.services;
     for (const auto& e : {first, scenes_.byNumber(kMainMenu)}) {
         if (!e || e->file.empty()) continue;
+        if (services && !services->dataArrived(rt_->dataPath(e->file))) continue;
         if (!fs::is_regular_file(rt_->dataPath(e->file), ec)) {
             error_ = "no scene file " + rt_->dataPath(e->file) + " in " + dir;
             return false;

@@ -22,6 +22,7 @@ public:
     std::string packageId() const override { return inner_.packageId(); }
     bool internetReachable() const override { return inner_.internetReachable(); }
     double realTime() const override { return inner_.realTime(); }
+    bool dataArrived(const std::string& path) const override { return inner_.dataArrived(path); }
 
 private:
     Services& inner_;

@@ -104,6 +104,9 @@ public:
     virtual std::string packageId() const = 0;
     virtual bool internetReachable() const = 0;
     virtual double realTime() const = 0;  // seconds
+    // Whether a data file (as the runtime opens it) is there yet. A page fetches most of its
+    // data while the first scenes play; everywhere else it is all there from the start.
+    virtual bool dataArrived(const std::string& path) const = 0;
 };
 
 struct Platform {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <utility>
 
 #include "controller.h"
 #include "scene_data.h"
@@ -151,6 +152,7 @@ void Runtime::frame(double dt, const InputFrame& input) {
     scheduler.runDue(time_, realTime());
     world.flushDestroyed();
     if (pendingNumber_ || pendingName_) doLoad();
+    if (preparing_ && sceneDataArrived(scenes_.byNumber(*preparing_))) prepareScene(*std::exchange(preparing_, std::nullopt));
     if (platform.audio) platform.audio->advance(dt);
 }
 
@@ -346,6 +348,11 @@ void Runtime::loadNow() {
     if (pendingNumber_ || pendingName_) doLoad();
 }
 
+bool Runtime::sceneDataArrived(const std::optional<SceneEntry>& e) const {
+    Services* s = platform.services;
+    return !s || !e || e->file.empty() || s->dataArrived(dataPath(e->file));
+}
+
 void Runtime::doLoad() {
     std::optional<SceneEntry> e;
     std::string asked;
@@ -356,6 +363,14 @@ void Runtime::doLoad() {
         asked = "scene \"" + *pendingName_ + "\"";
         e = scenes_.byName(*pendingName_);
     }
+    // A scene whose data is still on its way is waited for on the screen that asked for it
+    // (the loading screen, as a rule), which goes on playing meanwhile.
+    if (!sceneDataArrived(e)) {
+        if (waitingFor_ != asked) log.info("waiting for the data of " + asked);
+        waitingFor_ = asked;
+        return;
+    }
+    waitingFor_.clear();
     pendingNumber_.reset();
     pendingName_.reset();
 

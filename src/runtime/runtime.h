@@ -147,6 +147,7 @@ private:
     void releasePointer(bool mayTap, bool onBar);
     void updateComponents();
     void doLoad();
+    bool sceneDataArrived(const std::optional<SceneEntry>& e) const;
     bool buildScene(const SceneEntry& e);
     void showDamagedData();
     GameObject* hitTest(Vec2 screen, bool ui) const;
@@ -162,6 +163,8 @@ private:
     uint64_t frameIndex_ = 0;
     std::optional<int> pendingNumber_;
     std::optional<std::string> pendingName_;
+    std::string waitingFor_;  // the load held back for its data, said once
+    std::optional<int> preparing_;  // a scene to prepare once its data is there
     int sceneNumber_ = -1;
     bool hasScene_ = true;
     bool showingDamagedData_ = false;

@@ -53,12 +53,18 @@ std::vector<ImageRequest> Runtime::picturesOnScreenAtStart(int number) const {
 void Runtime::prepareScene(int number) {
     Renderer* r = platform.renderer;
     if (!r || !r->draws()) return;
+    // A scene still on its way is prepared when it arrives.
+    preparing_.reset();
+    if (!sceneDataArrived(scenes_.byNumber(number))) {
+        preparing_ = number;
+        return;
+    }
     r->prefetch(picturesOnScreenAtStart(number));
 }
 
 void Runtime::holdScenePictures(int number) {
     Renderer* r = platform.renderer;
-    if (!r || !r->draws()) return;
+    if (!r || !r->draws() || !sceneDataArrived(scenes_.byNumber(number))) return;
     r->hold(picturesOnScreenAtStart(number));
 }
 

@@ -81,7 +81,7 @@ function rebuiltSite(name, edit, after) {
 // be swapped for another build's, and which can go away as a lost connection does.
 function siteServer() {
   const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
-    '.data': 'application/octet-stream', '.svg': 'image/svg+xml', '.png': 'image/png',
+    '.data': 'application/octet-stream', '.pack': 'application/octet-stream', '.svg': 'image/svg+xml', '.png': 'image/png',
     '.webmanifest': 'application/manifest+json' };
   const state = { root: site, served: 0, port: 0, server: null };
   const handle = (req, res) => {

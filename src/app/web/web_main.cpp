@@ -83,7 +83,12 @@ EM_BOOL frame(double nowMs, void*) {
 
 EM_BOOL frameBody(double nowMs) {
     if (!page->app) {
-        if (dy_ready() == 0) return EM_TRUE;
+        int ready = dy_ready();
+        if (ready == 0) return EM_TRUE;
+        if (ready < 0) {
+            dy_page_event("error", "the game's data did not arrive");
+            return EM_FALSE;
+        }
         if (!startGame()) return EM_FALSE;
         page->lastMs = nowMs;
     }

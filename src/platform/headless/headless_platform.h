@@ -1,5 +1,6 @@
 #pragma once
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -59,8 +60,10 @@ public:
     std::string packageId() const override { return package; }
     bool internetReachable() const override { return online; }
     double realTime() const override { return clock ? *clock : 0; }
+    bool dataArrived(const std::string& path) const override { return !notArrived.count(path); }
 
     bool online = true;
+    std::set<std::string> notArrived;  // data files still on their way (tests of a page's late data)
     bool fullscreen = true;
     bool cursorVisible = true;
     long cursorShows = 0;

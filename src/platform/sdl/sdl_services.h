@@ -17,6 +17,7 @@ public:
     std::string packageId() const override { return package_; }
     bool internetReachable() const override { return online_; }
     double realTime() const override;
+    bool dataArrived(const std::string&) const override { return true; }  // all on disk
     bool quitRequested() const { return quit_; }
 
 private:

@@ -1,6 +1,7 @@
 # The web platform and the page: one folder any static server can serve (DUCKYARD_WEB_OUT):
-# index.html, duckyard.js, duckyard.wasm and duckyard.data (the scene data, art, sounds and
-# font, unpacked into the page's file system before the game starts).
+# index.html, duckyard.js, duckyard.wasm, and the scene data, art, sounds and font in packs
+# (packs.json, packs/*.pack) that the page puts into its file system: the first before the
+# game starts, the others while it plays.
 set(DUCKYARD_WEB_OUT "${CMAKE_SOURCE_DIR}/build/web" CACHE PATH "where the page is written")
 
 # The four platform pieces see the runtime alone, as sdl/ does.
@@ -15,9 +16,8 @@ file(GLOB WEB_APP_SRC CONFIGURE_DEPENDS src/app/web/*.cpp)
 add_executable(duckyard ${WEB_APP_SRC})
 duckyard_layer(duckyard runtime platform components ads game scenes bot app)
 target_link_libraries(duckyard PRIVATE duckyard_app duckyard_web ${DUCKYARD_LAYERS} duckyard_headless)
-file(GLOB_RECURSE WEB_DATA CONFIGURE_DEPENDS data/*)
 set_target_properties(duckyard PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY "${DUCKYARD_WEB_OUT}"
-    LINK_DEPENDS "${WEB_JS};${WEB_DATA}")
+    LINK_DEPENDS "${WEB_JS}")
 target_link_options(duckyard PRIVATE
     -sENVIRONMENT=web
     -sALLOW_MEMORY_GROWTH=1
@@ -27,8 +27,18 @@ target_link_options(duckyard PRIVATE
     -sEXPORTED_RUNTIME_METHODS=UTF8ToString
     -lGL
     "--js-library=${WEB_JS}"
-    "--preload-file=${CMAKE_SOURCE_DIR}/data@/data"
-    "--preload-file=/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf@/fonts/DejaVuSans-Bold.ttf")
+    -sFORCE_FILESYSTEM=1)
+
+# The data packs, in the order the story reaches its scenes (the boot and loading screens
+# are in the first pack). The script refuses a scene of data/scenes missing here. It runs
+# on every build and rewrites a pack only when it changes.
+set(WEB_STORY_ORDER "mainmenu;intro;scene1;scene2;scene3;scene4;mini1;scene5;scene6;scene7;scene8;scene9")
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+add_custom_target(duckyard_packs ALL
+    COMMAND Python3::Interpreter "${CMAKE_SOURCE_DIR}/src/platform/web/web_packs.py" "${CMAKE_SOURCE_DIR}/data"
+        "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf" "${DUCKYARD_WEB_OUT}" "${WEB_STORY_ORDER}"
+    DEPENDS "${CMAKE_SOURCE_DIR}/src/platform/web/web_packs.py"
+    VERBATIM)
 
 # The page around the game, its privacy policy page, and the boot picture it shows at once
 # while the rest arrives.
@@ -60,7 +70,7 @@ add_custom_target(duckyard_worker ALL
         -P "${CMAKE_SOURCE_DIR}/src/platform/web/web_worker.cmake"
     DEPENDS "${CMAKE_SOURCE_DIR}/web/sw.js.in" "${CMAKE_SOURCE_DIR}/src/platform/web/web_worker.cmake"
     VERBATIM)
-add_dependencies(duckyard_worker duckyard duckyard_page duckyard_app_files)
+add_dependencies(duckyard_worker duckyard duckyard_page duckyard_app_files duckyard_packs)
 
 # After the worker, so its own file is compressed too (and it lists no compressed copy).
 add_custom_target(duckyard_precompress ALL

@@ -16,16 +16,6 @@ mergeInto(LibraryManager.library, {
     fontFamily: 'DuckyardSans',
     wantLandscape: false,
 
-    walk: function(dir, out) {
-      FS.readdir(dir).forEach(function(name) {
-        if (name === '.' || name === '..') return;
-        var p = dir + '/' + name;
-        if (FS.isDir(FS.stat(p).mode)) DY.walk(p, out);
-        else out.push(p);
-      });
-      return out;
-    },
-
     progress: function(done, total) {
       if (Module.onPrepareProgress) Module.onPrepareProgress(done, total);
     },
@@ -77,6 +67,68 @@ mergeInto(LibraryManager.library, {
       }
     },
 
+    arrived: {},  // path -> true once its pack is in and decoded
+
+    // One pack's files into the file system, then decoded; its files count as there only
+    // once all of them are.
+    unpack: function(pack, buffer, progress) {
+      var bytes = new Uint8Array(buffer);
+      var jobs = [], failures = [], done = 0;
+      pack.files.forEach(function(f) {
+        var dir = f.path.substring(0, f.path.lastIndexOf('/'));
+        if (dir) FS.mkdirTree(dir);
+        FS.writeFile(f.path, bytes.subarray(f.start, f.end));
+      });
+      function track(p, what) {
+        jobs.push(p.then(function() {
+          if (progress) DY.progress(++done, jobs.length);
+        }, function(e) {
+          failures.push(what + ': ' + (e && e.message ? e.message : e));
+          if (progress) DY.progress(++done, jobs.length);
+        }));
+      }
+      pack.files.forEach(function(f) {
+        var path = f.path, lower = path.toLowerCase();
+        var isSvg = lower.endsWith('.svg'), isPng = lower.endsWith('.png');
+        if (isSvg || isPng) {
+          if (lower.endsWith('.src.svg')) return;  // the title's source; the game draws its PNG
+          var blob = new Blob([bytes.subarray(f.start, f.end)], {type: isSvg ? 'image/svg+xml' : 'image/png'});
+          var img = new Image();
+          img.src = URL.createObjectURL(blob);
+          track(img.decode().then(function() { DY.images[path] = img; }), path);
+        } else if (lower.endsWith('.mp3') && DY.audio) {
+          var buf = buffer.slice(f.start, f.end);
+          track(new Promise(function(resolve, reject) {
+            DY.audio.decodeAudioData(buf, function(b) { DY.sounds[path] = b; resolve(); }, reject);
+          }), path);
+        } else if (lower.endsWith('.ttf')) {
+          var face = new FontFace(DY.fontFamily, bytes.slice(f.start, f.end));
+          track(face.load().then(function(ff) { document.fonts.add(ff); }), path);
+        }
+      });
+      if (progress) DY.progress(0, jobs.length);
+      return Promise.all(jobs).then(function() {
+        failures.forEach(function(msg) { console.error('cannot prepare ' + msg); });
+        pack.files.forEach(function(f) { DY.arrived[f.path] = true; });
+      });
+    },
+
+    // The packs after the first, in the story's order. A pack that does not come (the
+    // connection dropped) is asked for again, less and less often; its scene waits.
+    fetchRest: function(index, i, failures) {
+      if (i >= index.length) return;
+      Module.dataPacks.fetch(index[i].file).then(function(buffer) {
+        return DY.unpack(index[i], buffer, false);
+      }).then(function() {
+        DY.fetchRest(index, i + 1, 0);
+      }, function(e) {
+        var wait = Math.min(30, 2 << Math.min(failures, 4));
+        console.warn('the data of ' + index[i].name + ' did not arrive (' + (e && e.message ? e.message : e) +
+                     '); asking again in ' + wait + ' s');
+        setTimeout(function() { DY.fetchRest(index, i, failures + 1); }, wait * 1000);
+      });
+    },
+
     sweepVoices: function() {
       var t = DY.now();
       for (var k in DY.voices) {
@@ -86,13 +138,14 @@ mergeInto(LibraryManager.library, {
     },
   },
 
-  // Decodes every picture, sound and the font in the data package, so that drawing and
-  // playing later can be done at once, within a frame.
+  // Puts the packs of data (packs.json, written by web_packs.py) into the page's file system
+  // and decodes every picture, sound and the font in them, so that drawing and playing later
+  // can be done at once, within a frame. The game starts once the first pack is in; the
+  // others follow one after another while it plays, and a scene whose pack is not in yet
+  // is waited for on the screen before it (dy_data_arrived). The page began fetching the
+  // index and the first pack beside the game's code (Module.dataPacks, in index.html).
   dy_prepare__deps: ['$DY', '$GL'],
   dy_prepare: function(dirPtr) {
-    var dir = UTF8ToString(dirPtr);
-    var files = DY.walk(dir, []);
-    var jobs = [];
     try {
       var AC = window.AudioContext || window.webkitAudioContext;
       if (AC) DY.audio = new AC();
@@ -104,42 +157,21 @@ mergeInto(LibraryManager.library, {
     Module.voiceClock = function() { return DY.now(); };  // for the browser test
     document.addEventListener('visibilitychange', DY.countHidden);
     DY.countHidden();
-    var done = 0;
-    var failures = [];
-    function track(p, what) {
-      jobs.push(p.then(function() {
-        DY.progress(++done, jobs.length);
-      }, function(e) {
-        failures.push(what + ': ' + (e && e.message ? e.message : e));
-        DY.progress(++done, jobs.length);
-      }));
-    }
-    files.forEach(function(path) {
-      var lower = path.toLowerCase();
-      var isSvg = lower.endsWith('.svg'), isPng = lower.endsWith('.png');
-      if (isSvg || isPng) {
-        if (lower.endsWith('.src.svg')) return;  // the title's source; the game draws its PNG
-        var blob = new Blob([FS.readFile(path)], {type: isSvg ? 'image/svg+xml' : 'image/png'});
-        var img = new Image();
-        img.src = URL.createObjectURL(blob);
-        track(img.decode().then(function() { DY.images[path] = img; }), path);
-      } else if (lower.endsWith('.mp3') && DY.audio) {
-        var bytes = FS.readFile(path);
-        var buf = bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.byteLength);
-        track(new Promise(function(resolve, reject) {
-          DY.audio.decodeAudioData(buf, function(b) { DY.sounds[path] = b; resolve(); }, reject);
-        }), path);
-      } else if (lower.endsWith('.ttf')) {
-        var face = new FontFace(DY.fontFamily, FS.readFile(path));
-        track(face.load().then(function(f) { document.fonts.add(f); }), path);
-      }
-    });
-    DY.progress(0, jobs.length);
-    Promise.all(jobs).then(function() {
-      failures.forEach(function(f) { console.error('cannot prepare ' + f); });
-      DY.ready = 1;
+    var packs = Module.dataPacks;
+    Promise.all([packs.index, packs.first]).then(function(got) {
+      var index = got[0].packs;
+      return DY.unpack(index[0], got[1], true).then(function() {
+        DY.ready = 1;
+        DY.fetchRest(index, 1, 0);
+      });
+    }).catch(function(e) {
+      console.error('cannot load the game data: ' + (e && e.message ? e.message : e));
+      DY.ready = -1;
     });
   },
+
+  dy_data_arrived__deps: ['$DY'],
+  dy_data_arrived: function(pathPtr) { return DY.arrived[UTF8ToString(pathPtr)] ? 1 : 0; },
 
   dy_ready__deps: ['$DY'],
   dy_ready: function() { return DY.ready; },

@@ -36,4 +36,6 @@ bool WebServices::internetReachable() const { return online_ && dy_online() != 0
 
 double WebServices::realTime() const { return stepped_ ? *stepped_ : dy_now(); }
 
+bool WebServices::dataArrived(const std::string& path) const { return dy_data_arrived(path.c_str()) != 0; }
+
 }  // namespace dy

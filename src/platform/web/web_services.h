@@ -21,6 +21,7 @@ public:
     std::string packageId() const override { return package_; }
     bool internetReachable() const override;
     double realTime() const override;
+    bool dataArrived(const std::string& path) const override;
     bool quitRequested() const { return quit_; }
 
 private:
