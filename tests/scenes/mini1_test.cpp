@@ -9,6 +9,7 @@
 #include "components/drag/drag_members.h"
 #include "game/scene_list.h"
 #include "runtime/particle_system.h"
+#include "support/scene_moves.h"
 #include "support/scene_walk.h"
 
 namespace dy::test {
@@ -34,7 +35,6 @@ const std::array<Nest, 9> kNests{{{"nest1", 1, "coolsound", "Hit1"},
                                   {"nest32", 3, "funtasticsound", "spiral5"},
                                   {"nest33", 3, "supersound", "spiral4"}}};
 
-std::string numbered(const char* prefix, int n) { return prefix + std::to_string(n); }
 float cameraX(int box) { return box == 1 ? -4.8f : box == 2 ? 0.f : 4.8f; }
 Vec2 slideEnd(int box) { return box == 3 ? Vec2{3.57f, -2.086f} : Vec2{-2.73f, -2.25f}; }
 
@@ -60,27 +60,14 @@ protected:
         }
         ASSERT_GE(at(step, nth), 0) << step << " #" << nth << " never ran";
     }
-    void grab(const std::string& name) {
-        Vec3 p = at3(name);  // at its centre, so it lands exactly on the finger
-        h.down(p.x, p.y);
-        h.frame();
-    }
-    void dragTo(float x, float y) {
-        h.move(x, y);
-        h.frame();
-    }
-    void letGo(float x, float y) {
-        h.up(x, y);
-        h.frame();
-    }
     // Waits for the nest's turn and puts it straight onto its place.
     void place(int index) {
         const Nest& n = kNests[index];
         waitFor(numbered("addDrag", n.box), index % 3);
-        grab(n.name);
+        grab(h, n.name);
         Vec3 to = at3(std::string(n.name) + "a");
-        dragTo(to.x, to.y);
-        letGo(to.x, to.y);
+        dragTo(h, to.x, to.y);
+        letGo(h, to.x, to.y);
     }
     void placeBoxesBefore(int box) {
         for (int i = 0; i < (box - 1) * 3; ++i) place(i);
@@ -126,11 +113,11 @@ TEST_F(Mini1, NineNestsComeOneAtATimeAndTheCameraPansAfterEachBox) {
 
         // The nest snaps in while the finger is still down.
         ASSERT_FALSE(bursting(n.burst));
-        grab(n.name);
+        grab(h, n.name);
         EXPECT_FLOAT_EQ(h.alpha(outline), 0.3f);
         EXPECT_EQ(order(n.name), 200);
         Vec3 place = at3(outline);
-        dragTo(place.x, place.y);
+        dragTo(h, place.x, place.y);
         EXPECT_NEAR(at(nestStep, k + 1), h.rt().time() - t0, kFrame / 2);  // called in this frame
         EXPECT_EQ(h.rt().world.findAny(n.name), nullptr);
         EXPECT_EQ(h.alpha(outline), 1.f);
@@ -141,7 +128,7 @@ TEST_F(Mini1, NineNestsComeOneAtATimeAndTheCameraPansAfterEachBox) {
         Vec3 b = at3(n.burst);  // the burst bursts where the nest went in
         EXPECT_NEAR(b.x, place.x, 1e-4);
         EXPECT_NEAR(b.y, place.y, 1e-4);
-        letGo(place.x, place.y);
+        letGo(h, place.x, place.y);
         EXPECT_EQ(h.alpha(outline), 1.f);
     }
 
@@ -160,10 +147,7 @@ TEST_F(Mini1, NineNestsComeOneAtATimeAndTheCameraPansAfterEachBox) {
     for (const char* step : {"Nest1", "Nest2", "Nest3"}) EXPECT_EQ(h.countOf(std::string("step mini1.") + step + " ("), 4u);
     for (const Nest& n : kNests) EXPECT_EQ(h.alpha(std::string(n.name) + "a"), 1.f);
 
-    h.tap("next");
-    EXPECT_EQ(GameManager::Instance(h.rt()).sceneNumber, kScene5);
-    EXPECT_EQ(h.rt().sceneNumber(), kLoadingScreen);
-    EXPECT_TRUE(h.errors().empty()) << h.errors().front();
+    nextButtonLeadsTo(h, kScene5);
 }
 
 struct Reach {
@@ -177,10 +161,10 @@ class Mini1Reach : public Mini1, public ::testing::WithParamInterface<Reach> {};
 TEST_P(Mini1Reach, ANestSnapsInOnlyStrictlyWithinReachOfItsPlace) {
     const Reach& r = GetParam();
     waitFor("addDrag1");
-    grab("nest1");
+    grab(h, "nest1");
     Vec3 place = at3("nest1a");
     float x = place.x + r.dx, y = place.y + r.dy;
-    dragTo(x, y);
+    dragTo(h, x, y);
     if (r.placed) {
         EXPECT_GE(at("Nest1", 1), 0);  // while the finger is still down
         EXPECT_EQ(h.rt().world.findAny("nest1"), nullptr);
@@ -190,7 +174,7 @@ TEST_P(Mini1Reach, ANestSnapsInOnlyStrictlyWithinReachOfItsPlace) {
         ASSERT_EQ(at3("nest1").y, y);
         EXPECT_LT(at("Nest1", 1), 0);
         EXPECT_FLOAT_EQ(h.alpha("nest1a"), 0.3f);
-        letGo(x, y);
+        letGo(h, x, y);
         EXPECT_EQ(h.alpha("nest1a"), 0.f);
         EXPECT_TRUE(dragOn("nest1"));
     }
@@ -211,16 +195,16 @@ TEST_P(Mini1Release, ANestLetGoShortGoesBackToWhereItSlidIn) {
     const std::string hint = numbered("Arrow", box), outline = std::string(n.name) + "a";
     waitFor(numbered("addDrag", box));
     int homeOrder = order(n.name);
-    grab(n.name);
+    grab(h, n.name);
     Vec2 home = slideEnd(box);
-    for (int i = 1; i <= 20; ++i) dragTo(home.x + 0.075f * i, home.y + 0.05f * i);  // up and away
+    for (int i = 1; i <= 20; ++i) dragTo(h, home.x + 0.075f * i, home.y + 0.05f * i);  // up and away
     EXPECT_EQ(order(n.name), 200);
     EXPECT_EQ(h.alpha(hint), 0.f);
     EXPECT_EQ(h.alpha("Arrow"), 1.f);
     Vec3 boxAt = h.obj(numbered("box", box)).localPosition;
     EXPECT_FLOAT_EQ(at3("Arrow").x, boxAt.x);
     EXPECT_NEAR(at3("Arrow").y, boxAt.y + 2 - 0.1f, 0.1f + 1e-4);  // bobbing down from its place
-    letGo(home.x + 1.5f, home.y + 1);
+    letGo(h, home.x + 1.5f, home.y + 1);
 
     EXPECT_FLOAT_EQ(at3(n.name).x, home.x);
     EXPECT_FLOAT_EQ(at3(n.name).y, home.y);
@@ -230,9 +214,9 @@ TEST_P(Mini1Release, ANestLetGoShortGoesBackToWhereItSlidIn) {
     EXPECT_EQ(h.alpha(hint), 1.f);
     EXPECT_LT(at(numbered("Nest", box), 1), 0);
     // It can still be taken to its place.
-    grab(n.name);
+    grab(h, n.name);
     Vec3 place = at3(outline);
-    dragTo(place.x, place.y);
+    dragTo(h, place.x, place.y);
     EXPECT_GE(at(numbered("Nest", box), 1), 0);
     EXPECT_TRUE(h.errors().empty());
 }
@@ -242,10 +226,10 @@ INSTANTIATE_TEST_SUITE_P(EachBox, Mini1Release, ::testing::Values(1, 2, 3));
 TEST_F(Mini1, NothingButPlacingTheNestLeadsOn) {
     waitFor("Nest1");
     h.run(0.3);  // mid-slide the nest cannot be taken yet
-    grab("nest1");
+    grab(h, "nest1");
     Vec3 place = at3("nest1a");
-    dragTo(place.x, place.y);
-    letGo(place.x, place.y);
+    dragTo(h, place.x, place.y);
+    letGo(h, place.x, place.y);
     EXPECT_EQ(h.alpha("nest1a"), 0.f);
     waitFor("addDrag1");
     EXPECT_NEAR(at("addDrag1") - at("Nest1"), 0.75, kSlack);

@@ -5,6 +5,7 @@
 
 #include "components/effects/tween_effects.h"
 #include "game/scene_list.h"
+#include "support/scene_moves.h"
 #include "support/scene_walk.h"
 
 namespace dy::test {
@@ -86,14 +87,10 @@ TEST_F(Scene1, TheWholeChainRunsInItsTimes) {
     EXPECT_NEAR(h.obj("stick").localEuler.z, -65.f, 1e-3f);
     EXPECT_NEAR(h.obj("basket").localEuler.z, 37.f, 1e-3f);
     h.run(1.05);
-    EXPECT_NEAR(h.obj("next").position().x, 12.55f, 1e-4f);
-    EXPECT_NEAR(h.obj("next").position().y, -2.16f, 1e-4f);
+    nextButtonRestsAt(h, 12.55f, -2.16f);
     EXPECT_TRUE(h.rt().tweens.hasRunning(h.obj("next").handle(), TweenKind::scale));  // pulsing until tapped
 
-    h.tap("next");
-    EXPECT_EQ(GameManager::Instance(h.rt()).sceneNumber, kScene2);
-    EXPECT_EQ(h.rt().sceneNumber(), kLoadingScreen);
-    EXPECT_TRUE(h.errors().empty()) << h.errors()[0];
+    nextButtonLeadsTo(h, kScene2);
 }
 
 TEST_F(Scene1, TapsBeforeArmingDoNothing) {

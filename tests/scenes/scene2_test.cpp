@@ -10,6 +10,7 @@
 #include "game/scene_list.h"
 #include "runtime/sound.h"
 #include "scenes/scene2/scene2.h"
+#include "support/scene_moves.h"
 #include "support/scene_walk.h"
 
 namespace dy::test {
@@ -135,9 +136,7 @@ TEST_F(Scene2, ThreeDucksScrubbedCleanLeadToTheNextButton) {
     for (const char* step : {"ShowerOut1", "SoapOut", "ShowerOut2", "DryerOut", "DrumOut"})
         EXPECT_EQ(h.countOf("step scene2." + std::string(step) + " ("), 3u) << step;
     h.run(1.2);
-    h.tap("next");
-    EXPECT_EQ(GameManager::Instance(h.rt()).sceneNumber, kScene3);
-    EXPECT_TRUE(h.errors().empty()) << h.errors()[0];
+    nextButtonLeadsTo(h, kScene3);
 }
 
 TEST_F(Scene2, AToolLetGoEarlyGoesHomeAndTheDuckKeepsWhatWasDone) {

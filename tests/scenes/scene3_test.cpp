@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "game/scene_list.h"
+#include "support/scene_moves.h"
 #include "support/scene_walk.h"
 
 namespace dy::test {
@@ -131,13 +132,8 @@ TEST_F(Scene3, TheNextButtonLeadsToSceneNumberFive) {
     EXPECT_EQ(h.countOf(" Next Button Comes in the Scene 3 ... Duck House wala "), 1u);
     EXPECT_NEAR(h.obj("window1").position().x, -0.6617f, 1e-4);
     h.run(1.2);
-    Vec3 next = h.obj("next").position();
-    EXPECT_NEAR(next.x, 3.09f, 1e-4);
-    EXPECT_NEAR(next.y, -0.95f, 1e-4);
-    h.tap("next");
-    EXPECT_EQ(GameManager::Instance(h.rt()).sceneNumber, kScene4);
-    EXPECT_EQ(h.rt().sceneNumber(), kLoadingScreen);
-    EXPECT_TRUE(h.errors().empty());
+    nextButtonRestsAt(h, 3.09f, -0.95f);
+    nextButtonLeadsTo(h, kScene4);
 }
 
 }  // namespace

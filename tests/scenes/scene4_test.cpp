@@ -9,6 +9,7 @@
 #include "platform/headless/headless_platform.h"
 #include "runtime/scene_data.h"
 #include "support/no_scenes.h"
+#include "support/scene_moves.h"
 #include "support/scene_walk.h"
 
 namespace dy::test {
@@ -256,12 +257,8 @@ TEST_F(Scene4, TheNextButtonLeadsToTheMiniGameThroughTheLoadingScreen) {
     EXPECT_NEAR(at("next1") - at("Step20"), 1.0, kFrame);
     EXPECT_EQ(h.countOf(" Next Button Comes in the Scene 4 ... Feeding "), 1u);
     h.run(1.2);
-    EXPECT_NEAR(pos("next").x, 8.5f, 1e-4);
-    EXPECT_NEAR(pos("next").y, -1.35f, 1e-4);
-    h.tap("next");
-    EXPECT_EQ(GameManager::Instance(h.rt()).sceneNumber, kMiniGame);
-    EXPECT_EQ(h.rt().sceneNumber(), kLoadingScreen);
-    EXPECT_TRUE(h.errors().empty());
+    nextButtonRestsAt(h, 8.5f, -1.35f);
+    nextButtonLeadsTo(h, kMiniGame);
 }
 
 // The controller is handed its ducks by the scene data; forgetting one is a data mistake.

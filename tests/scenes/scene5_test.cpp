@@ -6,6 +6,7 @@
 
 #include "game/scene_list.h"
 #include "runtime/particle_system.h"
+#include "support/scene_moves.h"
 #include "support/scene_walk.h"
 
 namespace dy::test {
@@ -228,18 +229,10 @@ TEST_F(Scene5, TheNextButtonLeadsToSceneSixThroughTheLoadingScreen) {
     EXPECT_TRUE(lastPlayed("nicesound"));
     EXPECT_TRUE(bursting("spiral3"));
     pass(1.1);
-    EXPECT_NEAR(pos("next").x, 7.f, 1e-4);
-    EXPECT_NEAR(pos("next").y, -2.16f, 1e-4);
+    nextButtonRestsAt(h, 7.f, -2.16f);
     EXPECT_TRUE(h.errors().empty());
 
-    h.tap("next");
-    EXPECT_EQ(GameManager::Instance(h.rt()).sceneNumber, kScene6);
-    EXPECT_EQ(h.rt().sceneNumber(), kLoadingScreen);
-    EXPECT_TRUE(h.errors().empty());
-    // The loading screen then goes on to Scene 6.
-    h.run(4.2);
-    EXPECT_EQ(h.rt().sceneNumber(), kScene6);
-    EXPECT_TRUE(h.errors().empty());
+    nextButtonLeadsTo(h, kScene6);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "components/effects/tween_effects.h"
 #include "game/scene_list.h"
 #include "runtime/particle_system.h"
+#include "support/scene_moves.h"
 #include "support/scene_walk.h"
 
 namespace dy::test {
@@ -310,18 +311,10 @@ TEST_F(Scene6, TheNextButtonLeadsToSceneSevenAndAReplayStartsAfresh) {
     EXPECT_TRUE(lastPlayed("wellsound"));
     EXPECT_TRUE(bursting("spiral3"));
     h.run(1.1);
-    EXPECT_NEAR(pos("next").x, 6.45f, 1e-4);
-    EXPECT_NEAR(pos("next").y, -0.58f, 1e-4);
+    nextButtonRestsAt(h, 6.45f, -0.58f);
     EXPECT_TRUE(h.errors().empty());
 
-    h.tap("next");
-    EXPECT_EQ(gm().sceneNumber, kScene7);
-    EXPECT_EQ(h.rt().sceneNumber(), kLoadingScreen);
-    EXPECT_TRUE(h.errors().empty());
-    // The loading screen then goes on to Scene 7.
-    h.run(4.2);
-    EXPECT_EQ(h.rt().sceneNumber(), kScene7);
-    EXPECT_TRUE(h.errors().empty());
+    nextButtonLeadsTo(h, kScene7);
 
     // Played again, the first egg in the basket is the first of its pair again.
     h.load(kScene6);

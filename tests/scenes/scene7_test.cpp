@@ -9,6 +9,7 @@
 #include "game/scene_list.h"
 #include "runtime/particle_system.h"
 #include "runtime/sound.h"
+#include "support/scene_moves.h"
 #include "support/scene_walk.h"
 
 namespace dy::test {
@@ -277,18 +278,12 @@ TEST_F(Scene7, EachDamagedEggCheersOnceByItsCountAndTheSeventhStopsTheBelt) {
     waitFor("next1");
     EXPECT_NEAR(at("next1") - at("Step20"), 1.0, kFrame);
     h.run(1.2);
-    EXPECT_NEAR(pos("next").x, 3.45f, 1e-4);
-    EXPECT_NEAR(pos("next").y, 0.678f, 1e-4);
+    nextButtonRestsAt(h, 3.45f, 0.678f);
     EXPECT_TRUE(h.obj("Line5").get<ParticleSystem>()->isPlaying());
     for (size_t c = 0; c < kCarriers.size(); ++c) EXPECT_EQ(pos(kCarriers[c]).x, stopped[c]) << c;
     EXPECT_TRUE(h.errors().empty());
 
-    h.tap("next");
-    EXPECT_EQ(GameManager::Instance(h.rt()).sceneNumber, kScene8);
-    EXPECT_EQ(h.rt().sceneNumber(), kLoadingScreen);
-    h.run(4.2);
-    EXPECT_EQ(h.rt().sceneNumber(), kScene8);
-    EXPECT_TRUE(h.errors().empty());
+    nextButtonLeadsTo(h, kScene8);
 }
 
 TEST_F(Scene7, AReplayStartsTheCountAfresh) {

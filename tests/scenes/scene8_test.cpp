@@ -9,6 +9,7 @@
 #include "components/effects/tween_effects.h"
 #include "game/game_manager.h"
 #include "game/scene_list.h"
+#include "support/scene_moves.h"
 #include "support/scene_walk.h"
 
 namespace dy::test {
@@ -41,19 +42,6 @@ protected:
     }
     int order(const std::string& name) { return h.obj(name).get<Sprite>()->order; }
 
-    void grab(const std::string& name) {
-        Vec3 p = pos(name);  // at its centre, so it lands exactly on the finger
-        h.down(p.x, p.y);
-        h.frame();
-    }
-    void dragTo(float x, float y) {
-        h.move(x, y);
-        h.frame();
-    }
-    void letGo(float x, float y) {
-        h.up(x, y);
-        h.frame();
-    }
     void openLid() {
         waitFor("LidBtnTrue");
         h.tap("lid");
@@ -68,9 +56,9 @@ protected:
     void placeEgg(int n) {
         std::string egg = numbered("egg", n);
         Vec3 to = pos(egg + "a");
-        grab(egg);
-        dragTo(to.x, to.y);
-        letGo(to.x, to.y);
+        grab(h, egg);
+        dragTo(h, to.x, to.y);
+        letGo(h, to.x, to.y);
     }
     void placeEggs(const std::vector<int>& order) {
         for (int n : order) placeEgg(n);
@@ -79,10 +67,10 @@ protected:
     void bringChick(int n) {
         std::string chick = numbered("chick", n);
         Vec3 from = pos(chick);
-        grab(chick);
+        grab(h, chick);
         for (int i = 1; i <= 30 && h.obj(chick).get<s8_Drag2>(); ++i)
-            dragTo(from.x + (-3.45f - from.x) * i / 30.f, from.y + (-1.0f - from.y) * i / 30.f);
-        letGo(-3.45f, -1.0f);
+            dragTo(h, from.x + (-3.45f - from.x) * i / 30.f, from.y + (-1.0f - from.y) * i / 30.f);
+        letGo(h, -3.45f, -1.0f);
     }
     void hatch() {
         openLid();
@@ -192,15 +180,9 @@ TEST_F(Scene8, TheScenePlaysItsChainOnItsGapsFromTheBasketToTheNextButton) {
     EXPECT_TRUE(lastSoundIs("wellsound"));
     EXPECT_TRUE(bursting("Line2"));
     h.run(1.05);
-    EXPECT_NEAR(pos("next").x, 4.05f, 1e-4);
-    EXPECT_NEAR(pos("next").y, -2.5f, 1e-4);
+    nextButtonRestsAt(h, 4.05f, -2.5f);
     ASSERT_TRUE(h.errors().empty()) << h.errors().front();
-    h.tap("next");
-    EXPECT_EQ(GameManager::Instance(h.rt()).sceneNumber, kScene9);
-    EXPECT_EQ(h.rt().sceneNumber(), kLoadingScreen);
-    h.run(4.2);
-    EXPECT_EQ(h.rt().sceneNumber(), kScene9);
-    EXPECT_TRUE(h.errors().empty()) << h.errors().front();
+    nextButtonLeadsTo(h, kScene9);
 }
 
 TEST_F(Scene8, OnlyTheFirstTapOnTheLidCountsAndOnlyOnceItIsAskedFor) {
@@ -233,13 +215,13 @@ TEST_P(Scene8EggOrder, EachEggCheersItsOwnWayAndTheFifthClosesTheLid) {
         const Cue& cue = kEggCues[static_cast<size_t>(n - 1)];
         std::string egg = numbered("egg", n), place = egg + "a";
         waitUntilQuiet(cue.burst);
-        grab(egg);
+        grab(h, egg);
         EXPECT_FLOAT_EQ(h.alpha(place), 0.3f);
         EXPECT_EQ(order(egg), 200);
         EXPECT_EQ(h.alpha("Arrow2"), 0.f);
         EXPECT_EQ(h.alpha("Arrow"), 1.f);
         Vec3 to = pos(place);
-        dragTo(to.x, to.y);  // taken with the finger still down
+        dragTo(h, to.x, to.y);  // taken with the finger still down
         EXPECT_FALSE(exists(egg));
         EXPECT_EQ(h.alpha(place), 1.f);
         EXPECT_EQ(h.alpha("Arrow"), 0.f);
@@ -247,7 +229,7 @@ TEST_P(Scene8EggOrder, EachEggCheersItsOwnWayAndTheFifthClosesTheLid) {
         EXPECT_TRUE(bursting(cue.burst));
         EXPECT_EQ(s8_Drag1::count(h.rt()), i < 4 ? static_cast<int>(i) + 1 : 0);
         EXPECT_EQ(ran("LidUp"), i == 4);
-        letGo(to.x, to.y);
+        letGo(h, to.x, to.y);
         EXPECT_EQ(h.alpha(place), 1.f);  // the lifted finger no longer hides it
     }
     waitFor("StartNumber");
@@ -275,15 +257,15 @@ TEST_P(Scene8EggReach, AnEggIsTakenOnlyStrictlyWithinReachOfItsPlace) {
     h.obj("egg2").attach(nullptr);
     Vec3 home = pos("egg2");
     int homeOrder = order("egg2");
-    grab("egg2");
+    grab(h, "egg2");
     Vec3 place = pos("egg2a");
     float x = place.x + r.dx, y = place.y + r.dy;
-    dragTo(x, y);
+    dragTo(h, x, y);
     EXPECT_EQ(!exists("egg2"), r.taken);
     if (r.taken) return;
     EXPECT_EQ(pos("egg2").x, x);
     EXPECT_EQ(pos("egg2").y, y);
-    letGo(x, y);
+    letGo(h, x, y);
     EXPECT_FLOAT_EQ(pos("egg2").x, home.x);
     EXPECT_FLOAT_EQ(pos("egg2").y, home.y);
     EXPECT_EQ(order("egg2"), homeOrder);
@@ -301,14 +283,14 @@ INSTANTIATE_TEST_SUITE_P(Edges, Scene8EggReach,
 TEST_F(Scene8, AnEggOnAnotherEggsPlaceIsNotTakenAndGoesHome) {
     openLid();
     Vec3 home = pos("egg1");
-    grab("egg1");
+    grab(h, "egg1");
     for (int other : {2, 3, 4, 5}) {
         Vec3 p = pos(numbered("egg", other) + "a");
-        dragTo(p.x, p.y);
+        dragTo(h, p.x, p.y);
         EXPECT_TRUE(exists("egg1")) << other;
         EXPECT_EQ(h.alpha(numbered("egg", other) + "a"), 0.f) << other;
     }
-    letGo(0, 0);
+    letGo(h, 0, 0);
     EXPECT_FLOAT_EQ(pos("egg1").x, home.x);
     EXPECT_FLOAT_EQ(pos("egg1").y, home.y);
     EXPECT_EQ(h.alpha("egg1a"), 0.f);
@@ -420,22 +402,22 @@ TEST_F(Scene8, AChickIsTakenTheMomentItEntersTheBasketZoneAndNotOnItsEdge) {
         SCOPED_TRACE(c.what);
         Vec3 home = pos("chick2");
         int homeOrder = order("chick2");
-        grab("chick2");
+        grab(h, "chick2");
         EXPECT_EQ(order("chick2"), 100);
         EXPECT_EQ(h.alpha("Arrow"), 1.f);
         EXPECT_NEAR(pos("Arrow").x, -3.45f, 1e-4);
-        dragTo(c.x, c.y);
+        dragTo(h, c.x, c.y);
         EXPECT_EQ(h.obj("chick2").get<s8_Drag2>() == nullptr, c.taken);
         if (c.taken) {
             ++placed;
             EXPECT_FLOAT_EQ(pos("chick2").y, -1.35f);
             EXPECT_EQ(h.alpha("Arrow"), 0.f);
-            letGo(c.x, c.y);
+            letGo(h, c.x, c.y);
             EXPECT_FLOAT_EQ(pos("chick2").y, -1.35f);  // lifting the finger changes nothing now
             continue;
         }
         EXPECT_EQ(pos("chick2").x, c.x);
-        letGo(c.x, c.y);
+        letGo(h, c.x, c.y);
         EXPECT_FLOAT_EQ(pos("chick2").x, home.x);
         EXPECT_FLOAT_EQ(pos("chick2").y, home.y);
         EXPECT_EQ(order("chick2"), homeOrder);

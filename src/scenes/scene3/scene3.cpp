@@ -6,78 +6,30 @@
 namespace dy {
 
 namespace {
-constexpr float kWalk = 0.9f;                                 // units per second, every leg
 constexpr float kThirdLegOffset[3] = {0.1f, -0.2f, -0.5f};  // from the window marker's x
 constexpr float kSkyStep = 0.005f;
 }  // namespace
 
 void scene3::start() {
-    disarm("window1");
-    disarm("duck1");
-    disarm("duck2");
-    disarm("duck3");
+    closeHouse(*this);
     playSound("ducksound");
     after(1, "WindowBtnTrue");
 }
 
-void scene3::WindowBtnTrue() {
-    show("Arrow1");
-    arm("window1");
-}
-
-void scene3::WindowBtn1() {
-    hide("Arrow1");
-    disarm("window1");
-    cue("tasksound", "Hit1");
-    after(1, "WindowMove1");
-}
-
-void scene3::WindowMove1() {
-    Vec3 open = find("window2").localPosition;
-    move("window1").to(open.x, open.y).time(1).ease(Ease::linear).then("DuckIn");
-}
-
-void scene3::DuckIn() {
-    if (++counter > 3) {
-        counter = 0;
-        after(0.5, "WindowBack");
-        return;
-    }
-    move(duck()).to(-2.63f, -2.3132f).speed(kWalk).ease(Ease::linear).then("DuckBtnTrue");
-}
-
-void scene3::DuckBtnTrue() {
-    show("Arrow2");
-    arm(duck());
-    pauseTweens(leg("f"));
-    pauseTweens(leg("ff"));
-}
-
-void scene3::duckTapped(int n, std::string_view sound, std::string_view burstName) {
-    hide("Arrow2");
-    disarm("duck" + std::to_string(n));
-    cue(sound, burstName);
-    after(1, "DuckMove1");
-}
-
-void scene3::DuckButton1() { duckTapped(1, "tasksound2", "Hit2"); }
-void scene3::DuckButton2() { duckTapped(2, "tasksound1", "Hit3"); }
-void scene3::DuckButton3() { duckTapped(3, "tasksound2", "Hit4"); }
-
 void scene3::DuckMove1() {
     resumeTweens(leg("f"));
     resumeTweens(leg("ff"));
-    move(duck()).to(-1.56f, -1.7275f).speed(kWalk).ease(Ease::linear).then("DuckMove2");
+    move(duck()).to(-1.56f, -1.7275f).speed(kDuckWalk).ease(Ease::linear).then("DuckMove2");
 }
 
-void scene3::DuckMove2() { move(duck()).to(-0.74f, -0.27f).speed(kWalk).ease(Ease::linear).then("DuckMove3"); }
+void scene3::DuckMove2() { move(duck()).to(-0.74f, -0.27f).speed(kDuckWalk).ease(Ease::linear).then("DuckMove3"); }
 
 void scene3::DuckMove3() {
     pauseTweens(leg("f"));
     pauseTweens(leg("ff"));
     if (counter < 1 || counter > 3) throw StepAbort{"no duck in play"};
     float x = find("window2").localPosition.x + kThirdLegOffset[counter - 1];
-    move(duck()).to(x, -0.27f).speed(kWalk).ease(Ease::linear).then("DuckIn");
+    move(duck()).to(x, -0.27f).speed(kDuckWalk).ease(Ease::linear).then("DuckIn");
 }
 
 void scene3::WindowBack() {

@@ -9,7 +9,6 @@ namespace dy {
 
 namespace {
 constexpr float kHomeX = 8.58f, kHomeY = -1.6f;  // where the packet waits to be grabbed
-constexpr float kWalk = 0.9f;                     // units per second, out of the house
 constexpr const char* kCamera = "Main Camera";
 constexpr const char* kLegs[] = {"f1", "ff1", "f2", "ff2", "f3", "ff3"};
 }  // namespace
@@ -27,10 +26,7 @@ void scene4::setActive(ObjectHandle h, bool on) const {
 
 void scene4::start() {
     counter = 0;
-    disarm("window1");
-    disarm("duck1");
-    disarm("duck2");
-    disarm("duck3");
+    closeHouse(*this);
     playSound("ducksound");
     after(1, "PacketIn");
 }
@@ -89,52 +85,6 @@ void scene4::CameraMove1() {
     walkingParts(false);
     move(kCamera).to(-4.8f, 0).time(2).delay(0.7f).ease(Ease::linear).then("WindowBtnTrue");
 }
-
-void scene4::WindowBtnTrue() {
-    show("Arrow1");
-    arm("window1");
-}
-
-void scene4::WindowBtn1() {
-    hide("Arrow1");
-    disarm("window1");
-    cue("tasksound", "Hit1");
-    after(1, "WindowMove1");
-}
-
-void scene4::WindowMove1() {
-    Vec3 open = find("window2").localPosition;
-    move("window1").to(open.x, open.y).time(1).ease(Ease::linear).then("DuckIn");
-}
-
-void scene4::DuckIn() {
-    if (++counter > 3) {
-        counter = 0;
-        after(0.5, "WindowBack");
-        return;
-    }
-    resumeTweens(numbered("f"));
-    resumeTweens(numbered("ff"));
-    move(numbered("duck")).to(-5.32f, -1.984f).speed(kWalk).ease(Ease::linear).then("DuckBtnTrue");
-}
-
-void scene4::DuckBtnTrue() {
-    show("Arrow2");
-    arm(numbered("duck"));
-    pauseTweens(numbered("f"));
-    pauseTweens(numbered("ff"));
-}
-
-void scene4::duckTapped(int n, std::string_view sound, std::string_view burstName) {
-    hide("Arrow2");
-    disarm("duck" + std::to_string(n));
-    cue(sound, burstName);
-    after(1, "DuckMove3");
-}
-
-void scene4::DuckButton1() { duckTapped(1, "tasksound", "Hit1"); }
-void scene4::DuckButton2() { duckTapped(2, "tasksound1", "Hit2"); }
-void scene4::DuckButton3() { duckTapped(3, "tasksound2", "Hit5"); }
 
 void scene4::DuckMove3() {
     if (counter < 1 || counter > 3) throw StepAbort{"no duck in play"};

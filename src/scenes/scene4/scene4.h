@@ -1,13 +1,14 @@
 #pragma once
 #include <string>
-#include <string_view>
 
 #include "runtime/controller.h"
+#include "scenes/duck_house/house_visit.h"
 
 namespace dy {
 
 // Scene 4, feeding: the child drags the seed packet onto three plates, then opens the
 // duck house and sends each duck out to its plate; the ducks peck while the seeds go.
+// Opening the house and each duck's turn to be tapped are the house visit of Scene 3.
 class scene4 : public Controller {
     DY_COMPONENT(scene4)
 public:
@@ -17,11 +18,15 @@ public:
              {"PacketOut", &scene4::PacketOut}, {"CameraMove1", &scene4::CameraMove1},
              {"WindowBtnTrue", &scene4::WindowBtnTrue}, {"WindowBtn1", &scene4::WindowBtn1},
              {"WindowMove1", &scene4::WindowMove1}, {"DuckIn", &scene4::DuckIn}, {"DuckBtnTrue", &scene4::DuckBtnTrue},
-             {"DuckButton1", &scene4::DuckButton1}, {"DuckButton2", &scene4::DuckButton2},
-             {"DuckButton3", &scene4::DuckButton3}, {"DuckMove3", &scene4::DuckMove3},
+             {"DuckButton1", &scene4::DuckButton<1>}, {"DuckButton2", &scene4::DuckButton<2>},
+             {"DuckButton3", &scene4::DuckButton<3>}, {"DuckMove3", &scene4::DuckMove3},
              {"WindowBack", &scene4::WindowBack}, {"CameraMove2", &scene4::CameraMove2}, {"Feed", &scene4::Feed},
              {"Step20", &scene4::Step20}, {"next1", &scene4::next1}, {"particles", &scene4::particles},
              {"play", &scene4::play})
+
+    // Each duck comes out of the house, cheers and walks to its plate.
+    static constexpr HouseVisit kHouse{
+        -5.32f, -1.984f, {{{"tasksound", "Hit1"}, {"tasksound1", "Hit2"}, {"tasksound2", "Hit5"}}}, "DuckMove3"};
 
     int32_t counter = 0;
     // The walking ducks and the pecking ducks at the plates; one set replaces the other.
@@ -42,14 +47,12 @@ public:
     void PacketBack();
     void PacketOut();
     void CameraMove1();
-    void WindowBtnTrue();
-    void WindowBtn1();
-    void WindowMove1();
-    void DuckIn();
-    void DuckBtnTrue();
-    void DuckButton1();
-    void DuckButton2();
-    void DuckButton3();
+    void WindowBtnTrue() { showHouseWindow(*this); }
+    void WindowBtn1() { houseWindowTapped(*this); }
+    void WindowMove1() { openHouseWindow(*this); }
+    void DuckIn() { nextDuckOut(*this, kHouse, counter); }
+    void DuckBtnTrue() { showHouseDuck(*this, counter); }
+    template <int N> void DuckButton() { houseDuckTapped(*this, kHouse, N); }
     void DuckMove3();
     void WindowBack();
     void CameraMove2();
@@ -61,7 +64,6 @@ public:
 
 private:
     void setActive(ObjectHandle h, bool on) const;
-    void duckTapped(int n, std::string_view sound, std::string_view burstName);
     void walkingParts(bool on) const;
     std::string numbered(const char* prefix) const { return prefix + std::to_string(counter); }
 };
