@@ -75,7 +75,8 @@ public:
     // Has the renderer hold a scene's pictures from now on: one that comes back again and
     // again should not be rasterised each time.
     void holdScenePictures(int number);
-    std::vector<ImageRequest> picturesOnScreenAtStart(int number) const;
+    // Read from the scene's data: none of its objects or components is made to learn them.
+    std::vector<ImageRequest> picturesOnScreenAtStart(int number);
     // False once a load could build neither the scene asked for nor the main menu: the
     // game has nothing left to show.
     bool hasScene() const { return hasScene_; }

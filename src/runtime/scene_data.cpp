@@ -649,6 +649,35 @@ void SceneLoader::loadJson(const json& doc, const std::string& label) {
     world_.runDeferredAwake();
 }
 
+json SceneLoader::expandObject(const json& raw, const std::string& path, LoadContext& ctx, int depth) {
+    if (depth > limits::kObjectDepth) ctx.fail(path, "objects nested too deeply");
+    if (++ctx.objects > limits::kSceneObjects)
+        ctx.fail(path, "more than " + std::to_string(limits::kSceneObjects) + " objects in one scene");
+    json j = expandTemplate(raw, path, ctx, nullptr);
+    if (auto ch = j.find("children"); ch != j.end() && ch->is_array())
+        for (size_t i = 0; i < ch->size(); ++i)
+            (*ch)[i] = expandObject((*ch)[i], path + ".children[" + std::to_string(i) + "]", ctx, depth + 1);
+    return j;
+}
+
+json SceneLoader::expandedDocument(const std::string& rel) {
+    auto file = fileInside(dataDir_, rel);
+    if (!file) throw SceneDataError(rel + ": cannot open file inside data/");
+    json doc = readJsonFile(*file, rel);
+    LoadContext ctx{rel, dataDir_, nullptr, {}, {}, 0};
+    auto objs = doc.is_object() ? doc.find("objects") : doc.end();
+    if (!doc.is_object() || objs == doc.end() || !objs->is_array()) ctx.fail("objects", "expected a list of objects");
+    try {
+        for (size_t i = 0; i < objs->size(); ++i)
+            (*objs)[i] = expandObject((*objs)[i], "objects[" + std::to_string(i) + "]", ctx, 0);
+    } catch (const SceneDataError&) {
+        throw;
+    } catch (const std::exception& e) {
+        throw SceneDataError(rel, "(document)", e.what());
+    }
+    return doc;
+}
+
 void SceneLoader::load(const std::string& rel) {
     auto file = fileInside(dataDir_, rel);
     if (!file) throw SceneDataError(rel + ": cannot open file inside data/");

@@ -123,8 +123,13 @@ public:
         : world_(world), reg_(reg), dataDir_(std::move(dataDir)) {}
     void load(const std::string& relFile);
     void loadJson(const json& doc, const std::string& fileLabel);
+    // The document load() reads, each object with its templates expanded (its children's
+    // too) under the same limits on depth and count; builds nothing, so what a scene will
+    // show can be read from it ahead of its load. Throws SceneDataError as load() does.
+    json expandedDocument(const std::string& relFile);
 
 private:
+    json expandObject(const json& raw, const std::string& path, LoadContext& ctx, int depth);
     void buildObject(const json& j, const std::string& path, GameObject* parent, LoadContext& ctx, int depth);
     void buildExpanded(const json& j, const std::string& path, GameObject* parent, LoadContext& ctx, int depth);
     json expandTemplate(const json& j, const std::string& path, LoadContext& ctx, json* templ);
