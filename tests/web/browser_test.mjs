@@ -6,11 +6,17 @@
 //  2. lets the story bot (?autoplay, several fixed frames per animation frame) play the
 //     whole story and checks that it reaches the end buttons;
 //  3. checks that the page as published (no ?ads-network) asks no ad network for anything
-//     and shows no ad, through the boot screen, the menu and a loading screen.
+//     and shows no ad, through the boot screen, the menu and a loading screen;
+//  4. on a slow link (1.6 Mbit/s, 150 ms round trip), a first visit's main menu comes at the
+//     same game time as on a fast one and a second visit's boot picture within 1.5 s;
+//  5. on a slow phone (the CPU 4 times slower), the game's time per frame from the boot
+//     screen through Scene 1 to the loading screen after it.
+// Where 4 and 5 miss their goals the figures say by how much (figures.json); they do not fail
+// the run, as a shared machine's timing would make them fail at random.
 // The runs that test ads ask for the simulated network with ?ads-network=sim.
 // Any error in the page's console fails it. Screenshots and figures go to the out folder.
 //
-//   node tests/web/browser_test.mjs [--site build/web] [--out build/web-test] [--only touch|story|no-ads]
+//   node tests/web/browser_test.mjs [--site build/web] [--out build/web-test] [--only touch|story|no-ads|slow]
 import fs from 'node:fs';
 import path from 'node:path';
 import { launchChromium } from './chromium_launch.mjs';
@@ -67,7 +73,8 @@ async function tap(page, x, y) {
 function stats(values) {
   const v = [...values].sort((a, b) => a - b);
   const q = (f) => v[Math.min(v.length - 1, Math.floor(f * v.length))];
-  return { frames: v.length, median: +q(0.5).toFixed(2), p99: +q(0.99).toFixed(2), max: +v[v.length - 1].toFixed(2) };
+  return { frames: v.length, median: +q(0.5).toFixed(2), p95: +q(0.95).toFixed(2), p99: +q(0.99).toFixed(2),
+    max: +v[v.length - 1].toFixed(2) };
 }
 
 // A fresh browser spends seconds bringing up its GPU process on the first page that paints;
@@ -283,6 +290,91 @@ async function noAdsRun(browser, base) {
   await page.close();
 }
 
+const goalsMissed = [];
+
+// The page as published on a phone's slow link: the boot picture and the game's code come
+// first, the menu's and the scenes' data while the boot screen plays. A fresh profile each
+// time, so nothing is in a cache the first time; the second visit has what the first left
+// (the browser's cache, the service worker's copy).
+async function slowLinkRun(browser, base, fastMenuAt) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.emulate(storyPhone);
+  const lines = [];
+  watch(page, 'slow-link', lines);
+  const client = await page.target().createCDPSession();
+  await client.send('Network.enable');
+  let bytes = 0, menuBytes = null;
+  client.on('Network.loadingFinished', (e) => { bytes += e.encodedDataLength; });
+  await client.send('Network.emulateNetworkConditions', {
+    offline: false, latency: 150, downloadThroughput: 1.6e6 / 8, uploadThroughput: 0.75e6 / 8 });
+  const t0 = Date.now();
+  await page.goto(base + '?log', { waitUntil: 'domcontentloaded', timeout: 60000 });
+  const menuLine = await until('the main menu on a slow link', () => {
+    const l = lines.find((x) => /load scene 12 "mainmenu"/.test(x));
+    if (l && menuBytes === null) menuBytes = bytes;
+    return l;
+  }, 90000, 50);
+  figures.slowLinkMenuAt = parseFloat(menuLine);
+  figures.slowLinkMenuWallSeconds = +((Date.now() - t0) / 1000).toFixed(1);
+  figures.slowLinkKBBeforeMenu = Math.round(menuBytes / 1024);
+  await until('the menu playable on a slow link', async () => ((await probe(page)) || { targets: [] }).targets
+    .some((t) => t.name === 'play' && !t.moving && t.inView), 20000);
+  await shot(page, 'slow-link-menu');
+  if (Math.abs(figures.slowLinkMenuAt - fastMenuAt) > 0.5)
+    goalsMissed.push(`slow link: the menu came at ${figures.slowLinkMenuAt} s of game time, ${fastMenuAt} s on a fast link`);
+  if (menuBytes > 2.0e6) failures.push(`slow link: ${figures.slowLinkKBBeforeMenu} KB before the menu, over 2 MB`);
+  // Everything the story needs arrives in the background: the whole of it, at most 3 MB.
+  await until('every data pack on a slow link', () => page.evaluate(async () => {
+    const index = await (await fetch('packs.json')).json();
+    return index.packs.every((p) => p.files.every((f) => window.duckyard.arrived && window.duckyard.arrived(f.path)));
+  }), 90000, 500);
+  figures.slowLinkKBWholeStory = Math.round(bytes / 1024);
+  if (bytes > 3.0e6) failures.push(`slow link: ${figures.slowLinkKBWholeStory} KB for the whole story, over 3 MB`);
+
+  const t1 = Date.now();
+  await page.goto(base + '?log', { waitUntil: 'domcontentloaded', timeout: 60000 });
+  const boot = await until('the boot picture on a second visit', () => page.evaluate(() => {
+    const img = document.querySelector('#boot img');
+    const fcp = performance.getEntriesByName('first-contentful-paint')[0];
+    return img && img.complete && img.naturalWidth > 0 && fcp ? fcp.startTime : null;
+  }), 30000);
+  figures.slowLinkSecondBootPictureMs = Math.round(boot);
+  figures.slowLinkSecondBootPictureWallMs = Date.now() - t1;
+  if (boot > 1500) goalsMissed.push(`slow link: the second visit's boot picture came at ${Math.round(boot)} ms`);
+  await page.close();
+  await context.close();
+}
+
+// A slow phone: the story bot plays from the boot screen through Scene 1 and on to the
+// loading screen after it, at the page's own pace, with the CPU four times slower.
+async function slowPhoneRun(browser, base) {
+  const page = await browser.newPage();
+  await page.emulate(phone);
+  watch(page, 'slow-phone');
+  const client = await page.target().createCDPSession();
+  await client.send('Emulation.setCPUThrottlingRate', { rate: 4 });
+  await page.goto(base + '?autoplay', { waitUntil: 'domcontentloaded' });
+  let scene1From = null, scene1To = null;
+  await until('Scene 1 done on a slow phone', async () => {
+    const p = await probe(page);
+    if (!p) return false;
+    const n = await page.evaluate(() => window.duckyard.frameCount());
+    if (p.scene === SCENES.scene1 && scene1From === null) scene1From = n;
+    if (scene1From !== null && p.scene === SCENES.loading && scene1To === null) scene1To = n;
+    return scene1To !== null && n > scene1To + 120;  // and the loading screen's first seconds
+  }, 300000, 100);
+  const { costs, all } = await page.evaluate(() => ({ costs: window.duckyard.frameCosts(), all: window.duckyard.frameCount() }));
+  if (all > costs.length) failures.push('slow phone: the ring of frame costs overflowed');
+  figures.slowPhoneScene1GameMs = stats(costs.slice(scene1From, scene1To));
+  figures.slowPhoneWholeGameMs = stats(costs);
+  const worst = costs.map((c, i) => [c, i]).sort((a, b) => b[0] - a[0]).slice(0, 5).map(([c, i]) => `${c.toFixed(1)} ms at frame ${i}`);
+  figures.slowPhoneWorstFrames = worst;
+  if (figures.slowPhoneScene1GameMs.p95 > 4) goalsMissed.push(`slow phone: Scene 1's 95th percentile is ${figures.slowPhoneScene1GameMs.p95} ms`);
+  if (figures.slowPhoneWholeGameMs.max > 16.7) goalsMissed.push(`slow phone: the longest frame took ${figures.slowPhoneWholeGameMs.max} ms`);
+  await page.close();
+}
+
 const server = await serve(site);
 const base = `http://127.0.0.1:${server.address().port}/`;
 const browser = await launchChromium();
@@ -290,7 +382,9 @@ try {
   await warmUp(browser);
   if (only === '' || only === 'touch') await touchRun(browser, base);
   if (only === '' || only === 'no-ads') await noAdsRun(browser, base);
-  if (only !== 'touch' && only !== 'no-ads') await storyRun(browser, base);
+  if (only === '' || only === 'slow') await slowLinkRun(browser, base, figures.noAdsMenuAt ?? 10.017);
+  if (only === '' || only === 'slow') await slowPhoneRun(browser, base);
+  if (only === '' || only === 'story') await storyRun(browser, base);
 } catch (e) {
   failures.push(e.message);
 } finally {
@@ -299,6 +393,7 @@ try {
 }
 fs.writeFileSync(path.join(out, 'figures.json'), JSON.stringify(figures, null, 1) + '\n');
 log('figures', JSON.stringify(figures));
+for (const g of goalsMissed) log('goal missed:', g);
 if (failures.length) {
   for (const f of failures) console.error('web-test: FAIL', f);
   process.exit(1);

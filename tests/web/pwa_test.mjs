@@ -7,7 +7,8 @@
 //  2. offline: with the server gone and the network off, a second visit boots to the main
 //     menu and into Scene 1, where the first touch wakes the sound up, the screen wake lock
 //     is asked for, and a hidden page stops game time and sound, which go on (and the lock is
-//     asked for again) when it is back; then the story bot plays Scene 1 to its end;
+//     asked for again) when it is back; then the child plays Scene 1 on by touch to its next
+//     button and the loading screen after it;
 //  3. update: a rebuilt site (a changed page, its worker written by the build's own script)
 //     is stored in the background while the old build plays on, takes over only at the next
 //     start, and the old build's cache is gone then; a site whose files do not match its
@@ -21,7 +22,7 @@ import path from 'node:path';
 import { execFileSync } from 'node:child_process';
 import { fileURLToPath } from 'node:url';
 import { launchChromium } from './chromium_launch.mjs';
-import { sleep, until } from './engine_common.mjs';
+import { sleep, until, pick } from './engine_common.mjs';
 
 const args = process.argv.slice(2);
 const opt = (name, def) => {
@@ -340,15 +341,23 @@ async function offlineRun(browser, base, server) {
   if (hidden1.locks !== before.locks) fail('offline: a wake lock was asked for while hidden');
   if (back.locks !== before.locks + 1) fail(`offline: ${back.locks - before.locks} wake locks asked for when the page came back, not 1`);
 
-  // Still offline, the story bot plays Scene 1 through to the loading screen after it.
+  // Still offline, the child plays Scene 1 on by touch, following the arrows, to its next
+  // button, and that leads on to the loading screen.
   const t1 = Date.now();
-  await page.goto(base + '?autoplay&steps=8&scene=scene1', { waitUntil: 'domcontentloaded', timeout: 30000 });
-  let seenScene1 = false;
-  await until('the end of Scene 1 offline', async () => {
+  let lastTap = 0;
+  const atNext = await until('the next button of Scene 1 offline', async () => {
     const p = await probe(page);
-    if (p && p.scene === SCENES.scene1) seenScene1 = true;
-    return seenScene1 && p && p.scene === SCENES.loading;
-  }, 120000, 200);
+    if (!p) return null;
+    if (p.scene === SCENES.scene1 && p.targets.some((t) => t.name === 'next' && !t.moving && t.inView)) return p;
+    if (Date.now() - lastTap < 700) return null;  // a child looks before it taps
+    const t = p.overlay ? (p.overlay.x !== undefined ? p.overlay : null) : pick(p);
+    if (t) { lastTap = Date.now(); await page.touchscreen.tap(Math.round(t.x), Math.round(t.y)); }
+    return null;
+  }, 120000, 150);
+  await page.screenshot({ path: path.join(out, 'pwa-offline-scene1-next.png') });
+  const next = atNext.targets.find((t) => t.name === 'next');
+  await page.touchscreen.tap(Math.round(next.x), Math.round(next.y));
+  await until('the loading screen after Scene 1 offline', async () => ((await probe(page)) || {}).scene === SCENES.loading, 15000, 150);
   figures.pwaOfflineScene1Seconds = Math.round((Date.now() - t1) / 1000);
   await page.close();
 }

@@ -155,6 +155,7 @@ mergeInto(LibraryManager.library, {
     // The page wakes the sound up on the first tap (browsers start it suspended).
     Module.audioContext = function() { return DY.audio; };
     Module.voiceClock = function() { return DY.now(); };  // for the browser test
+    Module.dataArrived = function(path) { return !!DY.arrived[path]; };  // and this
     document.addEventListener('visibilitychange', DY.countHidden);
     DY.countHidden();
     var packs = Module.dataPacks;

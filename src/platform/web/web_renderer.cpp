@@ -1,6 +1,7 @@
 #include "web_renderer.h"
 
 #include <GLES2/gl2.h>
+#include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
 #include <algorithm>
@@ -137,6 +138,7 @@ TextureId WebRenderer::keep(uint32_t gl, int w, int h, Source src) {
     sizes_.push_back(4.0 * w * h);
     sources_.push_back(std::move(src));
     lastUsed_.push_back(frame_);
+    held_.push_back(false);
     textureBytes_ += sizes_.back();
     return static_cast<TextureId>(textures_.size() - 1);
 }
@@ -182,7 +184,7 @@ void WebRenderer::trim() {
     if (textureBytes_ <= budget_) return;
     std::vector<size_t> idle;
     for (size_t i = 0; i < textures_.size(); ++i)
-        if (textures_[i] && frame_ - lastUsed_[i] > kIdleFrames) idle.push_back(i);
+        if (textures_[i] && !held_[i] && frame_ - lastUsed_[i] > kIdleFrames) idle.push_back(i);
     std::sort(idle.begin(), idle.end(), [this](size_t a, size_t b) { return lastUsed_[a] < lastUsed_[b]; });
     for (size_t i : idle) {
         if (textureBytes_ <= budget_ * 0.75) break;
@@ -207,6 +209,7 @@ void WebRenderer::begin(Color c) {
     }
     ++frame_;
     trim();
+    makeAhead();
     int s[2] = {1, 1};
     dy_canvas_size(s);
     w_ = std::max(1, s[0]);
@@ -260,5 +263,31 @@ void WebRenderer::flush() {
 }
 
 void WebRenderer::end() { flush(); }
+
+// A new scene coming replaces what the last one asked for; held pictures go first.
+void WebRenderer::prefetch(const std::vector<ImageRequest>& images) {
+    std::erase_if(ahead_, [](const Ahead& a) { return !a.hold; });
+    for (const ImageRequest& r : images) ahead_.push_back({r, false});
+}
+
+void WebRenderer::hold(const std::vector<ImageRequest>& images) {
+    auto at = std::find_if(ahead_.begin(), ahead_.end(), [](const Ahead& a) { return !a.hold; });
+    for (const ImageRequest& r : images) at = std::next(ahead_.insert(at, {r, true}));
+}
+
+// At least one picture a frame, more while the frame's share of time lasts. What the
+// scene hides at its start is made only while it fits in the budget.
+void WebRenderer::makeAhead() {
+    double start = emscripten_get_now();
+    while (!ahead_.empty() && emscripten_get_now() - start < kAheadMsPerFrame) {
+        Ahead a = std::move(ahead_.front());
+        ahead_.pop_front();
+        const ImageRequest& r = a.picture;
+        if (r.w <= 0 || r.h <= 0) continue;
+        if (!a.hold && r.later && textureBytes_ + 4.0 * r.w * r.h > budget_) continue;
+        TextureInfo info = loadImage(r.path, r.w, r.h);
+        if (a.hold && info.id >= 0) held_[static_cast<size_t>(info.id)] = true;
+    }
+}
 
 }  // namespace dy

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <string>
 #include <vector>
@@ -26,6 +27,8 @@ public:
     void drawQuad(TextureId tex, const Vertex v[4], Color tint) override;
     void fillRect(float x, float y, float w, float h, Color c) override;
     void end() override;
+    void prefetch(const std::vector<ImageRequest>& images) override;
+    void hold(const std::vector<ImageRequest>& images) override;
     bool screenshot(const std::string&) override { return false; }  // the browser takes them
     size_t textureCount() const { return textures_.size() - freed_; }
     size_t textureBytes() const override { return static_cast<size_t>(textureBytes_); }  // what the live textures hold, at 4 bytes a pixel
@@ -43,6 +46,7 @@ private:
     TextureId keep(uint32_t gl, int w, int h, Source src);
     bool restore(TextureId id);
     void trim();
+    void makeAhead();
     intptr_t context_ = 0;
     uint32_t program_ = 0, vbo_ = 0, ibo_ = 0, white_ = 0;
     int locPos_ = -1, locUv_ = -1, locColor_ = -1, locScreen_ = -1;
@@ -51,6 +55,16 @@ private:
     std::vector<double> sizes_;       // TextureId -> bytes
     std::vector<Source> sources_;     // TextureId -> what it shows
     std::vector<uint64_t> lastUsed_;  // TextureId -> frame it was last drawn in
+    std::vector<bool> held_;          // TextureId -> never let go (the loading screen's)
+    // Pictures asked for ahead, made at the start of frames while the screen before the
+    // scene that shows them plays: the browser rasterises an SVG on the page's one thread,
+    // and a scene's dozen backdrops at once would stall its first frame.
+    struct Ahead {
+        ImageRequest picture;
+        bool hold = false;
+    };
+    std::deque<Ahead> ahead_;
+    static constexpr double kAheadMsPerFrame = 2;
     uint64_t frame_ = 0;
     double textureBytes_ = 0;
     size_t freed_ = 0;
