@@ -331,27 +331,23 @@ void SdlRenderer::leaveRoom() {
     if (!rasteriser_) return;
     size_t used = inFlightBytes();
     for (const Texture& t : textures_)
-        if (t.picture.complete() && (t.wanted || t.kept || t.lastDrawn + 1 >= frame_)) used += t.bytes;
+        if (t.picture.complete() && !evictable(candidate(t, 0), frame_)) used += t.bytes;
     const size_t budget = textureBudget();
     rasteriser_->setRoom(budget > used ? budget - used : 0, !partial_.surface);
 }
 
+EvictionCandidate SdlRenderer::candidate(const Texture& t, TextureId id) {
+    return {id, t.bytes, t.lastDrawn, t.wanted || t.kept};
+}
+
+// What goes is the shared rule's choice (runtime/texture_eviction.h); what is on its way in
+// counts as already here, so the room is made before it lands.
 void SdlRenderer::evictOverBudget(size_t incoming) {
-    const size_t budget = textureBudget();
-    incoming += inFlightBytes();
-    if (textureBytes_ + incoming <= budget) return;
-    std::vector<TextureId> idle;
-    for (size_t i = 0; i < textures_.size(); ++i) {
-        const Texture& t = textures_[i];
-        if (t.picture.complete() && !t.wanted && !t.kept && t.lastDrawn + 1 < frame_) idle.push_back(static_cast<TextureId>(i));
-    }
-    std::sort(idle.begin(), idle.end(), [&](TextureId a, TextureId b) {
-        return textures_[static_cast<size_t>(a)].lastDrawn < textures_[static_cast<size_t>(b)].lastDrawn;
-    });
-    for (TextureId id : idle) {
-        if (textureBytes_ + incoming <= budget) break;
+    std::vector<EvictionCandidate> candidates;
+    for (size_t i = 0; i < textures_.size(); ++i)
+        if (textures_[i].picture.complete()) candidates.push_back(candidate(textures_[i], static_cast<TextureId>(i)));
+    for (TextureId id : texturesToEvict(candidates, {frame_, textureBytes_, incoming + inFlightBytes(), textureBudget()}))
         release(id);
-    }
 }
 
 TextureInfo SdlRenderer::text(const std::string& str, int heightPx) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "runtime/platform.h"
+#include "runtime/texture_eviction.h"
 #include "svg_rasteriser.h"
 #include "tiled_texture.h"
 
@@ -86,6 +87,7 @@ private:
     void finishPartial();
     void queueMissing();
     std::vector<ImageRequest> withinBudget(const std::vector<ImageRequest>& images) const;
+    static EvictionCandidate candidate(const Texture& t, TextureId id);
     void evictOverBudget(size_t incoming = 0);
     size_t inFlightBytes() const;
     void leaveRoom();

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "runtime/texture_eviction.h"
 #include "web_js.h"
 
 namespace dy {
@@ -54,7 +55,8 @@ constexpr int kFloatsPerVertex = 8;  // x y u v r g b a
 
 }  // namespace
 
-WebRenderer::WebRenderer(const char* canvasSelector, double textureBudgetMB) : budget_(textureBudgetMB * 1024 * 1024) {
+WebRenderer::WebRenderer(const char* canvasSelector, double textureBudgetMB)
+    : budget_(static_cast<size_t>(std::max(0.0, textureBudgetMB) * 1024 * 1024)) {
     EmscriptenWebGLContextAttributes a;
     emscripten_webgl_init_context_attributes(&a);
     a.alpha = false;  // the letterbox is drawn; nothing shows through
@@ -135,10 +137,11 @@ int WebRenderer::height() const {
 
 TextureId WebRenderer::keep(uint32_t gl, int w, int h, Source src) {
     textures_.push_back(gl);
-    sizes_.push_back(4.0 * w * h);
+    sizes_.push_back(4 * static_cast<size_t>(w) * static_cast<size_t>(h));
     sources_.push_back(std::move(src));
     lastUsed_.push_back(frame_);
     held_.push_back(false);
+    wanted_.push_back(false);
     textureBytes_ += sizes_.back();
     return static_cast<TextureId>(textures_.size() - 1);
 }
@@ -146,11 +149,12 @@ TextureId WebRenderer::keep(uint32_t gl, int w, int h, Source src) {
 bool WebRenderer::restore(TextureId id) {
     auto i = static_cast<size_t>(id);
     const Source& src = sources_[i];
+    evictOverBudget(sizes_[i]);  // it comes back at the size it had
     int size[2] = {0, 0};
     int gl = src.isText ? dy_text_texture(src.what.c_str(), src.h, size) : dy_image_texture(src.what.c_str(), src.w, src.h, size);
     if (gl <= 0) return false;
     textures_[i] = static_cast<uint32_t>(gl);
-    sizes_[i] = 4.0 * size[0] * size[1];
+    sizes_[i] = 4 * static_cast<size_t>(size[0]) * static_cast<size_t>(size[1]);
     textureBytes_ += sizes_[i];
     --freed_;
     return true;
@@ -158,7 +162,14 @@ bool WebRenderer::restore(TextureId id) {
 
 TextureInfo WebRenderer::loadImage(const std::string& path, int w, int h) {
     std::string key = path + "@" + std::to_string(w) + "x" + std::to_string(h);
-    if (auto it = imageCache_.find(key); it != imageCache_.end()) return it->second;
+    if (auto it = imageCache_.find(key); it != imageCache_.end()) {
+        // Asked for is as good as drawn: nothing made room for later in this frame takes it.
+        if (it->second.id >= 0) lastUsed_[static_cast<size_t>(it->second.id)] = frame_;
+        return it->second;
+    }
+    // An SVG comes at the size asked for (a PNG at its own, known once it is in): the room
+    // is made before it lands.
+    if (w > 0 && h > 0) evictOverBudget(4 * static_cast<size_t>(w) * static_cast<size_t>(h));
     int size[2] = {0, 0};
     TextureInfo info;
     if (int gl = dy_image_texture(path.c_str(), w, h, size); gl > 0)
@@ -169,7 +180,10 @@ TextureInfo WebRenderer::loadImage(const std::string& path, int w, int h) {
 
 TextureInfo WebRenderer::text(const std::string& str, int heightPx) {
     std::string key = std::to_string(heightPx) + ":" + str;
-    if (auto it = textCache_.find(key); it != textCache_.end()) return it->second;
+    if (auto it = textCache_.find(key); it != textCache_.end()) {
+        if (it->second.id >= 0) lastUsed_[static_cast<size_t>(it->second.id)] = frame_;
+        return it->second;
+    }
     int size[2] = {0, 0};
     TextureInfo info;
     if (int gl = dy_text_texture(str.c_str(), heightPx, size); gl > 0)
@@ -178,21 +192,22 @@ TextureInfo WebRenderer::text(const std::string& str, int heightPx) {
     return info;
 }
 
-// Oldest first, until well under the budget; only what has not been drawn for a while, so
-// a scene that truly needs more than the budget keeps what it shows.
-void WebRenderer::trim() {
-    if (textureBytes_ <= budget_) return;
-    std::vector<size_t> idle;
+void WebRenderer::freeTexture(size_t i) {
+    glDeleteTextures(1, &textures_[i]);
+    textures_[i] = 0;
+    textureBytes_ -= sizes_[i];
+    ++freed_;
+}
+
+// The desktop's rule (runtime/texture_eviction.h): nothing drawn in this frame or the last
+// goes, so a scene that needs more than the budget keeps what it shows rather than remaking
+// it every frame; nor what is held, nor what the coming scene asked for before it is drawn.
+void WebRenderer::evictOverBudget(size_t incoming) {
+    std::vector<EvictionCandidate> candidates;
     for (size_t i = 0; i < textures_.size(); ++i)
-        if (textures_[i] && !held_[i] && frame_ - lastUsed_[i] > kIdleFrames) idle.push_back(i);
-    std::sort(idle.begin(), idle.end(), [this](size_t a, size_t b) { return lastUsed_[a] < lastUsed_[b]; });
-    for (size_t i : idle) {
-        if (textureBytes_ <= budget_ * 0.75) break;
-        glDeleteTextures(1, &textures_[i]);
-        textures_[i] = 0;
-        textureBytes_ -= sizes_[i];
-        ++freed_;
-    }
+        if (textures_[i]) candidates.push_back({static_cast<TextureId>(i), sizes_[i], lastUsed_[i], held_[i] || wanted_[i]});
+    for (TextureId id : texturesToEvict(candidates, {frame_, textureBytes_, incoming, budget_}))
+        freeTexture(static_cast<size_t>(id));
 }
 
 void WebRenderer::begin(Color c) {
@@ -202,13 +217,11 @@ void WebRenderer::begin(Color c) {
         for (auto& [key, info] : textCache_) {
             if (info.id < 0) continue;
             auto i = static_cast<size_t>(info.id);
-            if (textures_[i]) glDeleteTextures(1, &textures_[i]), textures_[i] = 0, ++freed_, textureBytes_ -= sizes_[i];
+            if (textures_[i]) freeTexture(i);
             sources_[i] = {};  // a text id is asked for again each frame; this one is done with
         }
         textCache_.clear();
     }
-    ++frame_;
-    trim();
     makeAhead();
     int s[2] = {1, 1};
     dy_canvas_size(s);
@@ -236,6 +249,7 @@ void WebRenderer::drawQuad(TextureId tex, const Vertex v[4], Color tint) {
     auto i = static_cast<size_t>(tex);
     if (!textures_[i] && (sources_[i].what.empty() || !restore(tex))) return;
     lastUsed_[i] = frame_;
+    wanted_[i] = false;
     push(textures_[i], v, tint);
 }
 
@@ -262,11 +276,16 @@ void WebRenderer::flush() {
     batch_.clear();
 }
 
-void WebRenderer::end() { flush(); }
+void WebRenderer::end() {
+    flush();
+    evictOverBudget(0);
+    ++frame_;
+}
 
 // A new scene coming replaces what the last one asked for; held pictures go first.
 void WebRenderer::prefetch(const std::vector<ImageRequest>& images) {
     std::erase_if(ahead_, [](const Ahead& a) { return !a.hold; });
+    std::fill(wanted_.begin(), wanted_.end(), false);
     for (const ImageRequest& r : images) ahead_.push_back({r, false});
 }
 
@@ -284,9 +303,10 @@ void WebRenderer::makeAhead() {
         ahead_.pop_front();
         const ImageRequest& r = a.picture;
         if (r.w <= 0 || r.h <= 0) continue;
-        if (!a.hold && r.later && textureBytes_ + 4.0 * r.w * r.h > budget_) continue;
+        if (!a.hold && r.later && textureBytes_ + 4 * static_cast<size_t>(r.w) * static_cast<size_t>(r.h) > budget_) continue;
         TextureInfo info = loadImage(r.path, r.w, r.h);
-        if (a.hold && info.id >= 0) held_[static_cast<size_t>(info.id)] = true;
+        if (info.id < 0) continue;
+        (a.hold ? held_ : wanted_)[static_cast<size_t>(info.id)] = true;
     }
 }
 

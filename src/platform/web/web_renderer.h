@@ -14,7 +14,8 @@ namespace dy {
 // the size the view asks for, as SDL_image does on the desktop.
 class WebRenderer : public Renderer {
 public:
-    // `textureBudgetMB`: past this the textures not drawn for a while are let go.
+    // `textureBudgetMB`: past this the textures not drawn lately are let go (the rule the
+    // desktop keeps too: runtime/texture_eviction.h).
     explicit WebRenderer(const char* canvasSelector = "#canvas", double textureBudgetMB = 192);
     ~WebRenderer() override;
     bool ok() const { return program_ != 0; }
@@ -31,7 +32,7 @@ public:
     void hold(const std::vector<ImageRequest>& images) override;
     bool screenshot(const std::string&) override { return false; }  // the browser takes them
     size_t textureCount() const { return textures_.size() - freed_; }
-    size_t textureBytes() const override { return static_cast<size_t>(textureBytes_); }  // what the live textures hold, at 4 bytes a pixel
+    size_t textureBytes() const override { return textureBytes_; }  // what the live textures hold, at 4 bytes a pixel
 
 private:
     // Where a texture's picture comes from, so one let go to save memory can be made again
@@ -45,17 +46,19 @@ private:
     void flush();
     TextureId keep(uint32_t gl, int w, int h, Source src);
     bool restore(TextureId id);
-    void trim();
+    void evictOverBudget(size_t incoming);
+    void freeTexture(size_t i);
     void makeAhead();
     intptr_t context_ = 0;
     uint32_t program_ = 0, vbo_ = 0, ibo_ = 0, white_ = 0;
     int locPos_ = -1, locUv_ = -1, locColor_ = -1, locScreen_ = -1;
     int w_ = 1, h_ = 1;
     std::vector<uint32_t> textures_;  // TextureId -> GL texture; 0 once freed
-    std::vector<double> sizes_;       // TextureId -> bytes
+    std::vector<size_t> sizes_;       // TextureId -> bytes
     std::vector<Source> sources_;     // TextureId -> what it shows
     std::vector<uint64_t> lastUsed_;  // TextureId -> frame it was last drawn in
     std::vector<bool> held_;          // TextureId -> never let go (the loading screen's)
+    std::vector<bool> wanted_;        // TextureId -> made ahead for the coming scene, not drawn yet
     // Pictures asked for ahead, made at the start of frames while the screen before the
     // scene that shows them plays: the browser rasterises an SVG on the page's one thread,
     // and a scene's dozen backdrops at once would stall its first frame.
@@ -66,7 +69,7 @@ private:
     std::deque<Ahead> ahead_;
     static constexpr double kAheadMsPerFrame = 2;
     uint64_t frame_ = 0;
-    double textureBytes_ = 0;
+    size_t textureBytes_ = 0;
     size_t freed_ = 0;
     std::map<std::string, TextureInfo> imageCache_;
     std::map<std::string, TextureInfo> textCache_;
@@ -75,10 +78,9 @@ private:
     std::string error_;
     static constexpr int kMaxQuads = 4096;
     // A phone's browser may lose the whole context when textures outgrow its memory; past
-    // the budget, the pictures not drawn for a while go (each scene brings its own, and
-    // scale tweens ask for many sizes of one picture).
-    double budget_;
-    static constexpr uint64_t kIdleFrames = 120;
+    // the budget, the pictures not drawn lately go (each scene brings its own, and scale
+    // tweens ask for many sizes of one picture).
+    size_t budget_;
 };
 
 }  // namespace dy
