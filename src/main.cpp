@@ -123,7 +123,7 @@ int run(dy::Options& opt) {
     appPtr = &app;
     if (!app.begin()) {
         std::fprintf(stderr, "duckyard: %s\n", app.error().c_str());
-        return 2;
+        return app.writeFailed() ? 1 : 2;
     }
     SDL_RendererInfo info{};
     bool vsync = !opt.headless && SDL_GetRendererInfo(SDL_GetRenderer(renderer.window()), &info) == 0 &&
@@ -176,7 +176,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (opt.help) {
-        std::printf("%s\n%s\n%s", usageText(), optionsHelp(), simConfigHelp());
+        std::printf("%s\n%s\n%s", usageText(), optionsHelp().c_str(), simConfigHelp());
         return 0;
     }
     catchStopSignals();
