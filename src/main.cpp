@@ -140,8 +140,14 @@ int run(dy::Options& opt) {
             return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
         };
         // Where the display does not pace the frames, the game does: a phone's battery and
-        // a desktop's core are not to be spent on frames nobody sees.
-        FramePacer pacer(vsync ? 0 : 60);
+        // a desktop's core are not to be spent on frames nobody sees. Behind vsync it still
+        // watches, for a driver that claims vsync and does not wait.
+        SDL_DisplayMode mode{};
+        int display = SDL_GetWindowDisplayIndex(renderer.window());
+        double hz = display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0
+                        ? mode.refresh_rate
+                        : 60;
+        FramePacer pacer = vsync ? FramePacer::behindVsync(hz) : FramePacer(60);
         double last = seconds();
         for (;;) {
             InputFrame in;
