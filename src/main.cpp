@@ -5,8 +5,10 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/background_audio.h"
@@ -80,6 +82,37 @@ void catchStopSignals() {
     sigaction(SIGALRM, &sa, nullptr);
 }
 
+// Without XDG_RUNTIME_DIR, libwayland complains on stderr as SDL looks for a display, before
+// the game can say it found none. Where it is unset, SDL's start gets a private empty folder
+// there, in which no compositor is found, quietly. Once the window is open (or not) the
+// variable and the folder go again, so the sound server and a browser the game opens see
+// the environment as it was.
+class PrivateRuntimeDir {
+public:
+    explicit PrivateRuntimeDir(bool wanted) {
+        const char* given = std::getenv("XDG_RUNTIME_DIR");
+        if (!wanted || (given && given[0] == '/')) return;
+        if (given) before_ = given;
+        std::error_code ec;
+        std::string folder = (std::filesystem::temp_directory_path(ec) / "duckyard-run-XXXXXX").string();
+        if (ec || !mkdtemp(folder.data())) return;  // mode 0700, ours alone
+        folder_ = folder;
+        setenv("XDG_RUNTIME_DIR", folder_.c_str(), 1);
+    }
+    ~PrivateRuntimeDir() { giveBack(); }
+    void giveBack() {
+        if (folder_.empty()) return;
+        if (before_) setenv("XDG_RUNTIME_DIR", before_->c_str(), 1);
+        else unsetenv("XDG_RUNTIME_DIR");
+        rmdir(folder_.c_str());
+        folder_.clear();
+    }
+
+private:
+    std::optional<std::string> before_;
+    std::string folder_;
+};
+
 // Everything that holds SDL resources lives in here, so that it is all gone before SDL_Quit.
 int run(dy::Options& opt) {
     using namespace dy;
@@ -91,7 +124,9 @@ int run(dy::Options& opt) {
     // A window shows pictures as they become ready; a recorded run waits for each, so that
     // its shots are the same every time.
     so.waitForPictures = opt.headless || !opt.shots.empty();
+    PrivateRuntimeDir runtimeDir(!opt.headless);
     SdlRenderer renderer(so);
+    runtimeDir.giveBack();
     if (!renderer.ok()) {
         std::fprintf(stderr, "duckyard: cannot open a window: %s\n", renderer.error().c_str());
         return 1;
