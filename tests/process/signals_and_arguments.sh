@@ -55,7 +55,10 @@ if command -v Xvfb >/dev/null; then
     xvfb=$!
     for _ in $(seq 50); do [ -s "$tmp/display" ] && break; sleep 0.1; done
     [ -s "$tmp/display" ] || fail "Xvfb did not start"
-    out=$(DISPLAY=":$(head -n 1 "$tmp/display")" "$game" --scene mainmenu --seconds 1 --ad-network none 2>&1); code=$?
+    # What the display's own libraries keep at exit is not this check's business: a
+    # sanitized game is asked for no leak report here.
+    out=$(DISPLAY=":$(head -n 1 "$tmp/display")" ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
+          "$game" --scene mainmenu --seconds 1 --ad-network none 2>&1); code=$?
     [ "$code" = 0 ] || fail "the window run exited $code: $out"
     grep -q "^ALSA lib" <<<"$out" && fail "alsa-lib's own lines in a window run: $out"
     [ -z "$out" ] || [[ "$(head -n 1 <<<"$out")" == duckyard:* ]] || fail "a window run began with another's line: $out"
