@@ -129,7 +129,7 @@ std::string optionsHelp() {
            "                         <game seconds> <I|E> <text>\n"
            "  --trace                add a log line for every step that runs and how it started\n"
            "  --data DIR             the game's data folder (found beside the game otherwise)\n"
-           "  --size WxH             window size in pixels (1280x720)\n"
+           "  --size WxH             window size in pixels, from 160x90 to 8192x8192 (1280x720)\n"
            "  --ends replay|home,... the end buttons the story bot takes in turn at the story's end\n"
            "                         (replay,home)\n"
            "  --laps N               end the run when the story has reached its end buttons N times\n"
