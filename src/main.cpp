@@ -5,8 +5,10 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/background_audio.h"
@@ -81,6 +83,37 @@ void catchStopSignals() {
     sigaction(SIGALRM, &sa, nullptr);
 }
 
+// Without XDG_RUNTIME_DIR, libwayland complains on stderr as SDL looks for a display, before
+// the game can say it found none. Where it is unset, SDL's start gets a private empty folder
+// there, in which no compositor is found, quietly. Once the window is open (or not) the
+// variable and the folder go again, so the sound server and a browser the game opens see
+// the environment as it was.
+class PrivateRuntimeDir {
+public:
+    explicit PrivateRuntimeDir(bool wanted) {
+        const char* given = std::getenv("XDG_RUNTIME_DIR");
+        if (!wanted || (given && given[0] == '/')) return;
+        if (given) before_ = given;
+        std::error_code ec;
+        std::string folder = (std::filesystem::temp_directory_path(ec) / "duckyard-run-XXXXXX").string();
+        if (ec || !mkdtemp(folder.data())) return;  // mode 0700, ours alone
+        folder_ = folder;
+        setenv("XDG_RUNTIME_DIR", folder_.c_str(), 1);
+    }
+    ~PrivateRuntimeDir() { giveBack(); }
+    void giveBack() {
+        if (folder_.empty()) return;
+        if (before_) setenv("XDG_RUNTIME_DIR", before_->c_str(), 1);
+        else unsetenv("XDG_RUNTIME_DIR");
+        rmdir(folder_.c_str());
+        folder_.clear();
+    }
+
+private:
+    std::optional<std::string> before_;
+    std::string folder_;
+};
+
 // Everything that holds SDL resources lives in here, so that it is all gone before SDL_Quit.
 int run(dy::Options& opt) {
     using namespace dy;
@@ -92,7 +125,9 @@ int run(dy::Options& opt) {
     // A window shows pictures as they become ready; a recorded run waits for each, so that
     // its shots are the same every time.
     so.waitForPictures = opt.headless || !opt.shots.empty();
+    PrivateRuntimeDir runtimeDir(!opt.headless);
     SdlRenderer renderer(so);
+    runtimeDir.giveBack();
     if (!renderer.ok()) {
         std::fprintf(stderr, "duckyard: cannot open a window: %s\n", renderer.error().c_str());
         return 1;
@@ -124,7 +159,7 @@ int run(dy::Options& opt) {
     appPtr = &app;
     if (!app.begin()) {
         std::fprintf(stderr, "duckyard: %s\n", app.error().c_str());
-        return 2;
+        return app.writeFailed() ? 1 : 2;
     }
     SDL_RendererInfo info{};
     bool vsync = !opt.headless && SDL_GetRendererInfo(SDL_GetRenderer(renderer.window()), &info) == 0 &&
@@ -141,8 +176,14 @@ int run(dy::Options& opt) {
             return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
         };
         // Where the display does not pace the frames, the game does: a phone's battery and
-        // a desktop's core are not to be spent on frames nobody sees.
-        FramePacer pacer(vsync ? 0 : 60);
+        // a desktop's core are not to be spent on frames nobody sees. Behind vsync it still
+        // watches, for a driver that claims vsync and does not wait.
+        SDL_DisplayMode mode{};
+        int display = SDL_GetWindowDisplayIndex(renderer.window());
+        double hz = display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0
+                        ? mode.refresh_rate
+                        : 60;
+        FramePacer pacer = vsync ? FramePacer::behindVsync(hz) : FramePacer(60);
         double last = seconds();
         for (;;) {
             InputFrame in;
@@ -177,7 +218,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (opt.help) {
-        std::printf("%s\n%s\n%s", usageText(), optionsHelp(), simConfigHelp());
+        std::printf("%s\n%s\n%s", usageText(), optionsHelp().c_str(), simConfigHelp());
         return 0;
     }
     catchStopSignals();

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cctype>
 #include <cstdint>
+
+#include "game/scene_list.h"
 
 namespace dy {
 
@@ -39,7 +42,56 @@ std::optional<std::string> timedFile(const std::string& arg, bool timeRequired, 
     return std::nullopt;
 }
 
+// A scene as the command line names it: a number (a negative one too, so that it gets the
+// same answer), or a name in any case. Stored as the scene list spells it.
+std::optional<std::string> sceneArgument(const std::string& v, std::string& out) {
+    if (v.empty()) return "--scene needs a number or a name";
+    SceneList scenes;
+    size_t digitsFrom = v[0] == '-' ? 1 : 0;
+    if (v.size() > digitsFrom && v.find_first_not_of("0123456789", digitsFrom) == std::string::npos) {
+        // A number too long for an int is no scene of ours, not a crash later on.
+        int n = 0;
+        auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
+        if (ec != std::errc() || end != v.data() + v.size() || !scenes.byNumber(n))
+            return "--scene: no scene number " + v + "; the scenes are " + sceneNumbersAndNames();
+        out = std::to_string(n);
+        return std::nullopt;
+    }
+    std::string name = v;
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (!scenes.byName(name)) return "--scene: no scene named \"" + v + "\"; the scenes are " + sceneNumbersAndNames();
+    out = name;
+    return std::nullopt;
+}
+
+// A list "a, b, c" laid into lines no wider than `width`, each after `indent`, breaking
+// only after a comma.
+std::string wrappedList(const std::string& list, size_t indent, size_t width) {
+    std::string out, line;
+    size_t from = 0;
+    while (from < list.size()) {
+        size_t comma = std::min(list.find(", ", from), list.size());
+        std::string item = list.substr(from, comma - from) + (comma < list.size() ? "," : "");
+        if (!line.empty() && indent + line.size() + 1 + item.size() > width) {
+            out += std::string(indent, ' ') + line + "\n";
+            line.clear();
+        }
+        line += (line.empty() ? "" : " ") + item;
+        from = comma + 2;
+    }
+    if (!line.empty()) out += std::string(indent, ' ') + line + "\n";
+    return out;
+}
+
 }  // namespace
+
+std::string sceneNumbersAndNames() {
+    // The game's scene table numbers its scenes from 0 without a gap.
+    SceneList scenes;
+    std::string out;
+    for (int n = 0; auto e = scenes.byNumber(n); ++n) out += (n ? ", " : "") + std::to_string(n) + " " + e->name;
+    return out;
+}
 
 const char* usageText() {
     return "usage: duckyard [--headless] [--scene N|NAME] [--seconds T] [--fps F] [--seed S] [--offline]\n"
@@ -48,13 +100,14 @@ const char* usageText() {
            "                [--ends replay|home,...] [--laps N] [--ad-network sim|none] [--settings FILE]\n";
 }
 
-const char* optionsHelp() {
-    return "  --headless             no window and no audio device, a fixed frame time, still drawing\n"
+std::string optionsHelp() {
+    return std::string(
+           "  --headless             no window and no audio device, a fixed frame time, still drawing\n"
            "                         for --shot; ends after --seconds (60 unless given). Without\n"
            "                         --autoplay, nobody closes the full-screen ads, so such a run\n"
            "                         stands still at the first one (and ends after a minute of it)\n"
-           "  --scene N|NAME         start at a scene number (0 boot, 1 loading, 2 Scene 1, ...,\n"
-           "                         11 Scene 9, 12 main menu) or name (mainmenu, scene1, intro, ...)\n"
+           "  --scene N|NAME         start at a scene, by number or by name in any case:\n") +
+           wrappedList(sceneNumbersAndNames(), 25, 90) +
            "  --seconds T            end after T seconds of game time\n"
            "  --fps F                frames a second of a headless run (60)\n"
            "  --seed S               seed of the random numbers; runs with the same seed and --ads\n"
@@ -76,7 +129,7 @@ const char* optionsHelp() {
            "                         <game seconds> <I|E> <text>\n"
            "  --trace                add a log line for every step that runs and how it started\n"
            "  --data DIR             the game's data folder (found beside the game otherwise)\n"
-           "  --size WxH             window size in pixels (1280x720)\n"
+           "  --size WxH             window size in pixels, from 160x90 to 8192x8192 (1280x720)\n"
            "  --ends replay|home,... the end buttons the story bot takes in turn at the story's end\n"
            "                         (replay,home)\n"
            "  --laps N               end the run when the story has reached its end buttons N times\n"
@@ -86,8 +139,8 @@ const char* optionsHelp() {
            "                         data/store-families.json (the families policy, real unit ids)\n"
            "  --help, -h             this text\n"
            "A window that cannot be opened, or a --data folder without the scenes, ends the game at\n"
-           "once with a message; a shot or dump that cannot be written is an error line and a\n"
-           "non-zero exit.\n";
+           "once with a message; a shot or dump that cannot be written, or whose time the run does\n"
+           "not reach, is an error line and exit code 1 (2 for a mistake on the command line).\n";
 }
 
 std::optional<std::string> parseCommandLine(const std::vector<std::string>& args, Options& o) {
@@ -110,14 +163,7 @@ std::optional<std::string> parseCommandLine(const std::vector<std::string>& args
                  a == "--ends" || a == "--laps" || a == "--ad-network" || a == "--settings") {
             if (!value(v)) return a + " needs a value";
             if (a == "--scene") {
-                if (v.empty()) return "--scene needs a number or a name";
-                // A number too long for an int is no scene of ours, not a crash later on.
-                if (v.find_first_not_of("0123456789") == std::string::npos) {
-                    int n = 0;
-                    auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
-                    if (ec != std::errc() || end != v.data() + v.size()) return "--scene: no scene number " + v;
-                }
-                o.scene = v;
+                if (auto err = sceneArgument(v, o.scene)) return *err;
             } else if (a == "--seconds") {
                 double t;
                 if (!toDouble(v, t) || t < 0) return "--seconds: not a time: " + v;
@@ -161,7 +207,7 @@ std::optional<std::string> parseCommandLine(const std::vector<std::string>& args
                 long long w, h;
                 if (x == std::string::npos || !toInt(v.substr(0, x), w) || !toInt(v.substr(x + 1), h) || w < 160 ||
                     h < 90 || w > 8192 || h > 8192)
-                    return "--size: expected WxH, got " + v;
+                    return "--size: expected WxH from 160x90 to 8192x8192, got " + v;
                 o.width = static_cast<int>(w), o.height = static_cast<int>(h);
             } else {
                 TimedFile tf;

@@ -46,6 +46,8 @@ struct Options {
 // Parses the command line; on a mistake returns the message to print.
 std::optional<std::string> parseCommandLine(const std::vector<std::string>& args, Options& out);
 const char* usageText();
-const char* optionsHelp();  // every option but --ads, which the ad network explains
+std::string optionsHelp();  // every option but --ads, which the ad network explains
+// "0 boot, 1 loading, ...": every scene's number and name, from the game's scene table.
+std::string sceneNumbersAndNames();
 
 }  // namespace dy

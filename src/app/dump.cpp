@@ -56,6 +56,7 @@ nlohmann::json dumpState(Runtime& rt) {
         if (auto* u = o.get<UIButton>()) j["tapEnabled"] = u->interactable;
         if (auto* c = o.get<BoxCollider>()) j["colliderEnabled"] = c->enabled;
         if (auto* i = o.get<UIImage>()) j["fill"] = i->fillAmount;
+        if (auto* t = o.get<TextMesh>()) j["text"] = t->text;  // the incubator's readouts, the gate's digits
         nlohmann::json comps = nlohmann::json::array();
         for (auto& c : o.components())
             if (!c->destroyed()) comps.push_back(std::string(c->typeName()));

@@ -39,6 +39,13 @@ long residentKb() {
     return resident * (sysconf(_SC_PAGESIZE) / 1024);
 }
 
+// A time as the command line gave it: 2.5, not 2.500000.
+std::string formatSeconds(double t) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", t);
+    return text;
+}
+
 double wallSeconds() {
     using namespace std::chrono;
     return duration<double>(steady_clock::now().time_since_epoch()).count();
@@ -163,6 +170,7 @@ bool GameApp::begin() {
             if (auto why = unwritable(f.file)) {
                 error_ = std::string(list == &opt_.shots ? "cannot write the shot " : "cannot write the dump ") + f.file +
                          ": " + *why;
+                writeFailed_ = true;
                 return false;
             }
     if (opt_.scene.empty()) {
@@ -302,11 +310,28 @@ void GameApp::countLaps() {
     }
 }
 
+// A shot or timed dump the run never reached is a failure, not a file of another moment: a
+// dump written at exit in its place would pass for the state at its time.
 void GameApp::finish() {
-    for (size_t i = 0; i < opt_.dumps.size(); ++i)
-        if (!dumpDone_[i]) writeDump(opt_.dumps[i].file);
-    for (size_t i = 0; i < opt_.shots.size(); ++i)
-        if (!shotDone_[i]) rt_->log.error("shot " + opt_.shots[i].file + " was not taken: the run ended first");
+    for (size_t i = 0; i < opt_.dumps.size(); ++i) {
+        if (dumpDone_[i]) continue;
+        if (!opt_.dumps[i].at) {
+            writeDump(opt_.dumps[i].file);
+            continue;
+        }
+        char when[96];
+        std::snprintf(when, sizeof when, " was not written: the run ended at game time %.3f s first", rt_->time());
+        rt_->log.error("dump " + opt_.dumps[i].file + "@" + formatSeconds(*opt_.dumps[i].at) + when);
+        writeFailed_ = true;
+    }
+    for (size_t i = 0; i < opt_.shots.size(); ++i) {
+        if (shotDone_[i]) continue;
+        char when[96];
+        std::snprintf(when, sizeof when, " was not taken: the run ended at %.3f s first", elapsed_);
+        const std::optional<double>& at = opt_.shots[i].at;
+        rt_->log.error("shot " + opt_.shots[i].file + (at ? "@" + formatSeconds(*at) : "") + when);
+        writeFailed_ = true;
+    }
     if (logFile_) logFile_.flush();
 }
 

@@ -39,7 +39,8 @@ public:
     const std::string& adNetwork() const { return adNetwork_; }  // "sim" or "none"
     // Why the game cannot start or go on; empty while all is well.
     const std::string& error() const { return error_; }
-    bool writeFailed() const { return writeFailed_; }  // a shot or dump could not be written
+    // A shot or dump could not be written, or the run ended before one was due.
+    bool writeFailed() const { return writeFailed_; }
     // The data folder and the font beside the binary, under its install prefix, or where
     // the build put them.
     static std::string defaultDataDir();

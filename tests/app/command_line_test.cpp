@@ -1,6 +1,8 @@
 // The command line people and tests start the game with.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -84,6 +86,90 @@ TEST(CommandLine, TheAdNetworkAndAStoresSettings) {
     EXPECT_EQ(o.adNetwork, "sim");
 }
 
+struct SceneCase {
+    const char* given;
+    const char* kept;  // as the scene list spells it
+};
+
+TEST(CommandLine, ScenesByNumberOrByNameInAnyCase) {
+    for (SceneCase c : {SceneCase{"0", "0"}, SceneCase{"13", "13"}, SceneCase{"007", "7"}, SceneCase{"mainmenu", "mainmenu"},
+                        SceneCase{"MainMenu", "mainmenu"}, SceneCase{"SCENE1", "scene1"}, SceneCase{"Intro", "intro"}}) {
+        Options o;
+        auto err = parseCommandLine({"--scene", c.given}, o);
+        ASSERT_EQ(err, std::nullopt) << c.given << ": " << *err;
+        EXPECT_EQ(o.scene, c.kept) << c.given;
+    }
+}
+
+// A scene that does not exist is answered with every scene there is, numbers and names, so
+// that the next try is the right one.
+TEST(CommandLine, AnUnknownSceneListsEveryScene) {
+    struct Case {
+        const char* given;
+        const char* start;
+    };
+    for (Case c : {Case{"99", "--scene: no scene number 99; the scenes are "},
+                   Case{"14", "--scene: no scene number 14; the scenes are "},
+                   Case{"-1", "--scene: no scene number -1; the scenes are "},
+                   Case{"99999999999999999999", "--scene: no scene number 99999999999999999999; the scenes are "},
+                   Case{"scene10", "--scene: no scene named \"scene10\"; the scenes are "},
+                   Case{"-", "--scene: no scene named \"-\"; the scenes are "}}) {
+        Options o;
+        auto err = parseCommandLine({"--scene", c.given}, o);
+        ASSERT_TRUE(err.has_value()) << c.given << " accepted";
+        EXPECT_EQ(err->rfind(c.start, 0), 0u) << *err;
+        EXPECT_EQ(err->substr(std::string(c.start).size()), sceneNumbersAndNames()) << *err;
+    }
+}
+
+// The list comes from the game's own scene table: the mini game sits between Scenes 4 and
+// 5, so numbers and story scenes do not line up, and the intro comes after the menu.
+TEST(CommandLine, TheSceneListHasEverySceneWithItsNumber) {
+    EXPECT_EQ(sceneNumbersAndNames(),
+              "0 boot, 1 loading, 2 scene1, 3 scene2, 4 scene3, 5 scene4, 6 mini1, 7 scene5, 8 scene6, 9 scene7, "
+              "10 scene8, 11 scene9, 12 mainmenu, 13 intro");
+    Options o;
+    for (int n = 0; n <= 13; ++n) EXPECT_EQ(parseCommandLine({"--scene", std::to_string(n)}, o), std::nullopt) << n;
+}
+
+// --help and the README give the same list as the game, the README's in the words of its
+// `--scene` entry.
+TEST(CommandLine, HelpAndReadmeListTheScenesAsTheGameHasThem) {
+    std::string help = optionsHelp();
+    std::string flat;
+    for (size_t i = 0; i < help.size(); ++i) {
+        if (help[i] == '\n') {
+            while (i + 1 < help.size() && help[i + 1] == ' ') ++i;
+            flat += ' ';
+        } else {
+            flat += help[i];
+        }
+    }
+    EXPECT_NE(flat.find(sceneNumbersAndNames()), std::string::npos) << help;
+
+    std::ifstream in(std::string(DUCKYARD_DATA_DIR) + "/../README.md");
+    ASSERT_TRUE(in) << "no README beside the data";
+    std::string readme((std::istreambuf_iterator<char>(in)), {}), words;
+    for (char ch : readme) words += ch == '\n' ? ' ' : ch;
+    std::string squeezed;
+    for (char ch : words)
+        if (!(ch == ' ' && !squeezed.empty() && squeezed.back() == ' ')) squeezed += ch;
+    // Each pair in the README as in the table, in the table's order.
+    std::string list = sceneNumbersAndNames();
+    size_t at = squeezed.find("`--scene`");
+    ASSERT_NE(at, std::string::npos);
+    size_t from = 0;
+    while (from < list.size()) {
+        size_t comma = std::min(list.find(", ", from), list.size());
+        std::string pair = list.substr(from, comma - from);
+        std::string number = pair.substr(0, pair.find(' ')), name = pair.substr(pair.find(' ') + 1);
+        size_t found = squeezed.find(number + " `" + name + "`", at);
+        EXPECT_NE(found, std::string::npos) << "the README's --scene entry lacks " << number << " `" << name << "`";
+        if (found != std::string::npos) at = found;
+        from = comma + 2;
+    }
+}
+
 struct BadLine {
     const char* name;
     std::vector<std::string> args;
@@ -128,7 +214,6 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"UnknownOption", {"--bogus"}, "unknown option \"--bogus\""},
         BadLine{"StrayWord", {"--headless", "extra"}, "unknown option \"extra\""},
         BadLine{"SceneWithoutValue", {"--scene"}, "--scene needs a value"},
-        BadLine{"SceneNumberTooLong", {"--scene", "99999999999999999999"}, "--scene: no scene number 99999999999999999999"},
         BadLine{"SceneEmpty", {"--scene", ""}, "--scene needs a number or a name"},
         BadLine{"SecondsNotANumber", {"--seconds", "abc"}, "--seconds: not a time: abc"},
         BadLine{"SecondsWithUnit", {"--seconds", "12s"}, "--seconds: not a time: 12s"},
@@ -140,9 +225,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"SeedNegative", {"--seed", "-3"}, "--seed: expected a whole number, got -3"},
         BadLine{"SeedFraction", {"--seed", "1.5"}, "--seed: expected a whole number, got 1.5"},
         BadLine{"SeedTooBig", {"--seed", "4294967296"}, "--seed: expected a whole number, got 4294967296"},
-        BadLine{"SizeWithoutHeight", {"--size", "800"}, "--size: expected WxH, got 800"},
-        BadLine{"SizeHalf", {"--size", "800x"}, "--size: expected WxH, got 800x"},
-        BadLine{"SizeTooSmall", {"--size", "100x50"}, "--size: expected WxH, got 100x50"},
+        BadLine{"SizeWithoutHeight", {"--size", "800"}, "--size: expected WxH from 160x90 to 8192x8192, got 800"},
+        BadLine{"SizeHalf", {"--size", "800x"}, "--size: expected WxH from 160x90 to 8192x8192, got 800x"},
+        BadLine{"SizeTooSmall", {"--size", "100x50"}, "--size: expected WxH from 160x90 to 8192x8192, got 100x50"},
+        BadLine{"SizeZero", {"--size", "0x0"}, "--size: expected WxH from 160x90 to 8192x8192, got 0x0"},
+        BadLine{"SizeTooTall", {"--size", "800x8193"}, "--size: expected WxH from 160x90 to 8192x8192, got 800x8193"},
         BadLine{"ShotWithoutTime", {"--shot", "out.png"}, "--shot: expected FILE@SECONDS, got \"out.png\""},
         BadLine{"ShotBadTime", {"--shot", "out.png@x"}, "--shot: bad time in \"out.png@x\""},
         BadLine{"ShotNegativeTime", {"--shot", "out.png@-2"}, "--shot: bad time in \"out.png@-2\""},

@@ -7,7 +7,28 @@
 
 namespace dy {
 
+namespace {
+
+void ignoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+// Where there is no sound card, alsa-lib prints eight lines of its own as SDL tries it, before
+// the game can say it plays silently; why the device failed reaches that line through SDL
+// anyway. So its printer is replaced by one that prints nothing, in the library SDL loads
+// (by name, so the game links to no ALSA of its own). Choosing another SDL driver instead
+// would leave a machine with ALSA alone without sound.
+void quietenAlsa() {
+    static void* alsa = SDL_LoadObject("libasound.so.2");  // kept loaded: SDL finds it so, handler set
+    if (!alsa) return;
+    using ErrorHandler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetErrorHandler = int (*)(ErrorHandler);
+    if (auto set = reinterpret_cast<SetErrorHandler>(SDL_LoadFunction(alsa, "snd_lib_error_set_handler")))
+        set(ignoreAlsaError);
+}
+
+}  // namespace
+
 SdlAudio::SdlAudio() {
+    quietenAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
     if (Mix_OpenAudio(22050, AUDIO_S16SYS, 2, 1024) != 0) return;
     Mix_AllocateChannels(32);
