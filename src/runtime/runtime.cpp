@@ -153,6 +153,12 @@ void Runtime::frame(double dt, const InputFrame& input) {
     world.flushDestroyed();
     if (pendingNumber_ || pendingName_) doLoad();
     if (preparing_ && sceneDataArrived(scenes_.byNumber(*preparing_))) prepareScene(*std::exchange(preparing_, std::nullopt));
+    // The screen before a scene is there to hide work: the burst presets are read in a
+    // frame of their own while it plays, not with the first burst of the scene after it.
+    if (readPresetsAt_ && frameIndex_ >= readPresetsAt_) {
+        readPresetsAt_ = 0;
+        if (!presetsRead_) loadParticlePresets();
+    }
     if (platform.audio) platform.audio->advance(dt);
 }
 

@@ -180,6 +180,8 @@ private:
     bool pointerOnUi_ = false;
     std::unordered_map<std::string, ParticlePreset, StringHash, std::equal_to<>> presets_;
     bool presetsRead_ = false;
+    uint64_t readPresetsAt_ = 0;  // a frame of the screen before a scene, to read them in
+    static constexpr uint64_t kPresetsAfterFrames = 30;
     std::vector<Component*> updateList_;
     std::vector<DrawItem> drawList_;
     void collectDrawables();

@@ -161,6 +161,7 @@ void Runtime::prepareScene(int number) {
         preparing_ = number;
         return;
     }
+    if (!presetsRead_ && !readPresetsAt_) readPresetsAt_ = frameIndex_ + kPresetsAfterFrames;
     r->prefetch(picturesOnScreenAtStart(number));
 }
 

@@ -87,6 +87,25 @@ async function warmUp(browser) {
   await page.close();
 }
 
+// A parent closes the test ads; the child follows the arrows: play(stopWhen, what, ms) taps
+// until stopWhen(probe) holds and gives that probe.
+function childPlaying(page) {
+  let lastTap = 0;
+  return (stopWhen, what, ms) => until(what, async () => {
+    const p = await probe(page);
+    if (!p) return null;
+    if (stopWhen(p)) return p;
+    if (Date.now() - lastTap < 700) return null;  // a child looks before it taps
+    if (p.overlay) {
+      if (p.overlay.x !== undefined) { lastTap = Date.now(); await tap(page, p.overlay.x, p.overlay.y); }
+      return null;
+    }
+    const t = pick(p);
+    if (t) { lastTap = Date.now(); await tap(page, t.x, t.y); }
+    return null;
+  }, ms, 150);
+}
+
 async function touchRun(browser, base) {
   const page = await browser.newPage();
   await page.emulate(phone);
@@ -117,24 +136,8 @@ async function touchRun(browser, base) {
   if (colours < 8) failures.push(`touch: the boot screen's canvas is blank (${colours} colours)`);
   await shot(page, '02-boot-game');
 
-  // A parent closes the test ads; the child follows the arrows.
+  const play = childPlaying(page);
   let lastTap = 0;
-  async function play(stopWhen, what, ms) {
-    return until(what, async () => {
-      const p = await probe(page);
-      if (!p) return null;
-      const done = stopWhen(p);
-      if (done) return p;
-      if (Date.now() - lastTap < 700) return null;  // a child looks before it taps
-      if (p.overlay) {
-        if (p.overlay.x !== undefined) { lastTap = Date.now(); await tap(page, p.overlay.x, p.overlay.y); }
-        return null;
-      }
-      const t = pick(p);
-      if (t) { lastTap = Date.now(); await tap(page, t.x, t.y); }
-      return null;
-    }, ms, 150);
-  }
 
   await until('the main menu', async () => ((await probe(page)) || {}).scene === SCENES.menu || (await closeAd()), 60000);
   async function closeAd() {
@@ -346,24 +349,26 @@ async function slowLinkRun(browser, base, fastMenuAt) {
   await context.close();
 }
 
-// A slow phone: the story bot plays from the boot screen through Scene 1 and on to the
-// loading screen after it, at the page's own pace, with the CPU four times slower.
+// A slow phone: the child plays from the boot screen through Scene 1 by touch and on to the
+// loading screen after it, with the CPU four times slower.
 async function slowPhoneRun(browser, base) {
   const page = await browser.newPage();
   await page.emulate(phone);
   watch(page, 'slow-phone');
   const client = await page.target().createCDPSession();
   await client.send('Emulation.setCPUThrottlingRate', { rate: 4 });
-  await page.goto(base + '?autoplay', { waitUntil: 'domcontentloaded' });
-  let scene1From = null, scene1To = null;
-  await until('Scene 1 done on a slow phone', async () => {
-    const p = await probe(page);
-    if (!p) return false;
-    const n = await page.evaluate(() => window.duckyard.frameCount());
-    if (p.scene === SCENES.scene1 && scene1From === null) scene1From = n;
-    if (scene1From !== null && p.scene === SCENES.loading && scene1To === null) scene1To = n;
-    return scene1To !== null && n > scene1To + 120;  // and the loading screen's first seconds
-  }, 300000, 100);
+  await page.goto(base, { waitUntil: 'domcontentloaded' });
+  const play = childPlaying(page);
+  const frameNow = () => page.evaluate(() => window.duckyard.frameCount());
+  await play((p) => p.scene === SCENES.scene1, 'Scene 1 on a slow phone', 120000);
+  const scene1From = await frameNow();
+  const atNext = await play((p) => p.scene === SCENES.scene1 && p.targets.some((t) => t.name === 'next' && !t.moving && t.inView),
+    'the next button of Scene 1 on a slow phone', 180000);
+  const scene1To = await frameNow();
+  const next = atNext.targets.find((t) => t.name === 'next');
+  await tap(page, next.x, next.y);
+  await until('the loading screen on a slow phone', async () => ((await probe(page)) || {}).scene === SCENES.loading, 15000);
+  await sleep(2000);  // and the loading screen's first seconds, where the coming scene is prepared
   const { costs, all } = await page.evaluate(() => ({ costs: window.duckyard.frameCosts(), all: window.duckyard.frameCount() }));
   if (all > costs.length) failures.push('slow phone: the ring of frame costs overflowed');
   figures.slowPhoneScene1GameMs = stats(costs.slice(scene1From, scene1To));
