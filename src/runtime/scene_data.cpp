@@ -135,8 +135,9 @@ std::string LoadContext::image(const std::string& path, const std::string& rel) 
 
 namespace {
 
-std::string tooLarge(const std::string& size) {
-    return "the file is " + size + " bytes; at most " + std::to_string(limits::kDataFile);
+SceneDataError tooLarge(const std::string& label, const std::string& size) {
+    return SceneDataError(label, "(document)",
+                          "the file is " + size + " bytes; at most " + std::to_string(limits::kDataFile));
 }
 
 // Builds a document's tree as the parser reads it, refusing what no data file may hold at
@@ -195,7 +196,8 @@ private:
         // Everything after the parser (copies, template merges, the loader) walks the tree
         // recursively, so depth is refused here, once.
         if (depth > static_cast<size_t>(limits::kJsonDepth))
-            throw SceneDataError(label_, "(document)", "nested deeper than " + std::to_string(limits::kJsonDepth) + " levels");
+            throw SceneDataError(label_, "(document)",
+                                 "nested deeper than " + std::to_string(limits::kJsonDepth) + " levels");
         if (depth == 0) return &(root = std::move(v));
         json& parent = *open_.back();
         if (!parent.is_array()) return &(*field_ = std::move(v));
@@ -258,13 +260,13 @@ std::string readDataText(const std::string& path, const std::string& label) {
     if (!in) throw SceneDataError(label + ": cannot open file");
     std::error_code ec;
     uintmax_t size = fs::file_size(path, ec);
-    if (!ec && size > limits::kDataFile) throw SceneDataError(label, "(document)", tooLarge(std::to_string(size)));
+    if (!ec && size > limits::kDataFile) throw tooLarge(label, std::to_string(size));
     std::string text;
     if (!ec) text.reserve(static_cast<size_t>(size));
     char chunk[16 * 1024];
     while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
         text.append(chunk, static_cast<size_t>(in.gcount()));
-        if (text.size() > limits::kDataFile) throw SceneDataError(label, "(document)", tooLarge("more than " + std::to_string(limits::kDataFile)));
+        if (text.size() > limits::kDataFile) throw tooLarge(label, "more than " + std::to_string(limits::kDataFile));
     }
     return text;
 }
@@ -272,7 +274,7 @@ std::string readDataText(const std::string& path, const std::string& label) {
 }  // namespace
 
 json parseDataJson(const std::string& text, const std::string& label, bool objectTree) {
-    if (text.size() > limits::kDataFile) throw SceneDataError(label, "(document)", tooLarge(std::to_string(text.size())));
+    if (text.size() > limits::kDataFile) throw tooLarge(label, std::to_string(text.size()));
     BoundedDocument doc(label, objectTree);
     try {
         json::sax_parse(text, &doc);
@@ -282,7 +284,9 @@ json parseDataJson(const std::string& text, const std::string& label, bool objec
     return std::move(doc.root);
 }
 
-json readJsonFile(const std::string& path, const std::string& label) { return parseDataJson(readDataText(path, label), label); }
+json readJsonFile(const std::string& path, const std::string& label) {
+    return parseDataJson(readDataText(path, label), label);
+}
 
 // --- Fields -------------------------------------------------------------------------
 
@@ -617,7 +621,9 @@ json SceneLoader::expandTemplate(const json& j, const std::string& path, LoadCon
     std::string rel = "templates/" + name + ".json";
     auto file = fileInside(dataDir_, rel);
     if (!file) ctx.fail(path + ".template", "cannot use template: " + rel + " does not exist inside data/");
-    auto cannotUse = [&](const SceneDataError& e) { ctx.fail(path + ".template", std::string("cannot use template: ") + e.what()); };
+    auto cannotUse = [&](const SceneDataError& e) {
+        ctx.fail(path + ".template", std::string("cannot use template: ") + e.what());
+    };
     std::string text;
     try {
         text = readDataText(*file, rel);

@@ -423,8 +423,8 @@ struct Oversized {
     std::function<void(const DataFolder&)> write;  // scenes/s.json and what it uses
     const char* path;
     const char* what;
-    // Refused while the file is read, the work is a few milliseconds (at most 0.23 s with
-    // AddressSanitizer); filling the templates' whole room, 0.22 s (0.44 s).
+    // Refused while the file is read, the work takes at most 0.08 s in a debug build and
+    // 0.23 s with a sanitizer; filling the templates' whole room, 0.22 s and 0.44 s.
     double seconds = 1;
 };
 
