@@ -149,6 +149,11 @@ int run(dy::Options& opt) {
     SdlServices services(opt.headless, !opt.offline, kPackageId, [&](const std::string& note) {
         if (appPtr) appPtr->runtime().log.info(note);
     });
+    // A picture that cannot be read is an error of the run, for the runs that look for them.
+    renderer.reportProblemsTo([&](const std::string& line) {
+        if (appPtr) appPtr->runtime().log.error(line);
+        else std::fprintf(stderr, "duckyard: %s\n", line.c_str());
+    });
 
     double steppedSeconds = 0;
     SteppedClock stepped(services, steppedSeconds);

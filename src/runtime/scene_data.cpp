@@ -133,39 +133,159 @@ std::string LoadContext::image(const std::string& path, const std::string& rel) 
     return a;
 }
 
-json parseDataJson(const std::string& text, const std::string& label) {
-    // The parser keeps its own stack, but everything after it (copies, template merges,
-    // the loader) walks the tree recursively, so depth is refused here, once.
-    bool tooDeep = false;
-    json::parser_callback_t depthCheck = [&](int depth, json::parse_event_t, json&) {
-        if (depth > limits::kJsonDepth) tooDeep = true;
-        return !tooDeep;
-    };
-    try {
-        json j = json::parse(text, depthCheck);
-        if (tooDeep)
-            throw SceneDataError(label, "(document)",
-                                 "nested deeper than " + std::to_string(limits::kJsonDepth) + " levels");
-        return j;
-    } catch (const json::exception& e) {
-        if (tooDeep)
-            throw SceneDataError(label, "(document)",
-                                 "nested deeper than " + std::to_string(limits::kJsonDepth) + " levels");
+namespace {
+
+SceneDataError tooLarge(const std::string& label, const std::string& size) {
+    return SceneDataError(label, "(document)",
+                          "the file is " + size + " bytes; at most " + std::to_string(limits::kDataFile));
+}
+
+// Builds a document's tree as the parser reads it, refusing what no data file may hold at
+// the point it comes in rather than once the whole tree is built: too deep a nesting, a
+// string too long, and a scene with more objects than it may build. (The library's own
+// tree builder with a callback looks over a list's every element each time one ends, so a
+// long list of objects took minutes.)
+class BoundedDocument : public nlohmann::json_sax<json> {
+public:
+    BoundedDocument(const std::string& label, bool objectTree) : label_(label), objectTree_(objectTree) {}
+    json root;
+
+    bool null() override { return add(nullptr); }
+    bool boolean(bool v) override { return add(v); }
+    bool number_integer(number_integer_t v) override { return add(v); }
+    bool number_unsigned(number_unsigned_t v) override { return add(v); }
+    bool number_float(number_float_t v, const string_t&) override { return add(v); }
+    bool string(string_t& v) override {
+        if (v.size() > limits::kTextLength)
+            fail(open_.size(), "a text longer than " + std::to_string(limits::kTextLength) + " characters");
+        return add(std::move(v));
+    }
+    bool binary(binary_t& v) override { return add(std::move(v)); }
+    bool start_object(std::size_t) override { return start(json::value_t::object); }
+    bool start_array(std::size_t) override { return start(json::value_t::array); }
+    bool end_object() override { return end(); }
+    bool end_array() override { return end(); }
+    bool key(string_t& k) override {
+        if (k.size() > limits::kTextLength)
+            fail(open_.size() - 1, "a field name longer than " + std::to_string(limits::kTextLength) + " characters");
+        frames_.back().key = k;
+        field_ = &(*open_.back())[k];
+        return true;
+    }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) override {
         std::string msg = e.what();
         auto at = msg.find("parse error");
         if (at == std::string::npos) at = msg.find("number overflow");
         if (at == std::string::npos) at = msg.find("] ");
         if (at != std::string::npos && msg.compare(at, 2, "] ") == 0) at += 2;
-        throw SceneDataError(label, "(document)", at == std::string::npos ? msg : msg.substr(at));
+        throw SceneDataError(label_, "(document)", at == std::string::npos ? msg : msg.substr(at));
     }
+
+private:
+    enum class Kind : char { other, object, objectList };
+    struct Frame {
+        bool array = false;
+        Kind kind = Kind::other;
+        size_t count = 0;  // elements so far, in an array
+        std::string key;   // the field being read, in an object
+    };
+
+    // Where the next value goes: the root, the end of the open list, or the field just named.
+    json* place(json&& v) {
+        const size_t depth = open_.size();
+        // Everything after the parser (copies, template merges, the loader) walks the tree
+        // recursively, so depth is refused here, once.
+        if (depth > static_cast<size_t>(limits::kJsonDepth))
+            throw SceneDataError(label_, "(document)",
+                                 "nested deeper than " + std::to_string(limits::kJsonDepth) + " levels");
+        if (depth == 0) return &(root = std::move(v));
+        json& parent = *open_.back();
+        if (!parent.is_array()) return &(*field_ = std::move(v));
+        ++frames_.back().count;
+        parent.push_back(std::move(v));
+        return &parent.back();
+    }
+    bool add(json&& v) {
+        place(std::move(v));
+        return true;
+    }
+
+    bool start(json::value_t type) {
+        const bool array = type == json::value_t::array;
+        const Frame* parent = frames_.empty() ? nullptr : &frames_.back();
+        json* at = place(json(type));
+        Kind kind = Kind::other;
+        if (array && parent && !parent->array &&
+            ((parent->kind == Kind::object && parent->key == "children") ||
+             (frames_.size() == 1 && !objectTree_ && parent->key == "objects")))
+            kind = Kind::objectList;
+        if (!array && (parent ? parent->kind == Kind::objectList : objectTree_)) {
+            kind = Kind::object;
+            if (++objects_ > limits::kSceneObjects)
+                fail(frames_.size(), "more than " + std::to_string(limits::kSceneObjects) + " objects in one scene");
+        }
+        open_.push_back(at);
+        frames_.push_back({array, kind, 0, {}});
+        return true;
+    }
+    bool end() {
+        open_.pop_back();
+        frames_.pop_back();
+        return true;
+    }
+
+    // Names the value at this depth as the loader names fields: objects[3].name.
+    [[noreturn]] void fail(size_t depth, const std::string& what) const {
+        std::string where;
+        for (size_t i = 0; i < depth; ++i) {
+            const Frame& f = frames_[i];
+            if (f.array) where += "[" + std::to_string(f.count - 1) + "]";
+            else where += (where.empty() ? "" : ".") + f.key;
+        }
+        throw SceneDataError(label_, where.empty() ? "(document)" : where, what);
+    }
+
+    const std::string& label_;
+    bool objectTree_;
+    std::vector<json*> open_;  // the lists and objects being read, outermost first
+    std::vector<Frame> frames_;  // what is known of each of them
+    json* field_ = nullptr;
+    int objects_ = 0;
+};
+
+// A data file's text, refused past limits::kDataFile before more of it is read, however
+// the file's size was given (a file may grow while it is read).
+std::string readDataText(const std::string& path, const std::string& label) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw SceneDataError(label + ": cannot open file");
+    std::error_code ec;
+    uintmax_t size = fs::file_size(path, ec);
+    if (!ec && size > limits::kDataFile) throw tooLarge(label, std::to_string(size));
+    std::string text;
+    if (!ec) text.reserve(static_cast<size_t>(size));
+    char chunk[16 * 1024];
+    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
+        text.append(chunk, static_cast<size_t>(in.gcount()));
+        if (text.size() > limits::kDataFile) throw tooLarge(label, "more than " + std::to_string(limits::kDataFile));
+    }
+    return text;
+}
+
+}  // namespace
+
+json parseDataJson(const std::string& text, const std::string& label, bool objectTree) {
+    if (text.size() > limits::kDataFile) throw tooLarge(label, std::to_string(text.size()));
+    BoundedDocument doc(label, objectTree);
+    try {
+        json::sax_parse(text, &doc);
+    } catch (const json::exception& e) {
+        throw SceneDataError(label, "(document)", e.what());
+    }
+    return std::move(doc.root);
 }
 
 json readJsonFile(const std::string& path, const std::string& label) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw SceneDataError(label + ": cannot open file");
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return parseDataJson(ss.str(), label);
+    return parseDataJson(readDataText(path, label), label);
 }
 
 // --- Fields -------------------------------------------------------------------------
@@ -418,14 +538,21 @@ void ComponentRegistry::addBuiltins() {
 
 namespace {
 
+std::string templatesTooLarge() {
+    return "the templates of one scene may bring in at most " + std::to_string(limits::kTemplateText) + " characters";
+}
+
 // One pass over each string: what a variable brings in is never searched again, so a
 // value that holds its own placeholder ("n": "${n}") stays as it is instead of growing.
+// What the strings grow by comes out of `left`, the scene's room for template text, and
+// the work stops as soon as it runs out.
 void substitute(json& j, const std::unordered_map<std::string, std::string>& vars, const LoadContext& ctx,
-                const std::string& where) {
+                const std::string& where, size_t& left) {
     if (j.is_string()) {
         const std::string& s = j.get_ref<const std::string&>();
         if (s.find("${") == std::string::npos) return;
         std::string out;
+        auto grown = [&] { return out.size() > s.size() ? out.size() - s.size() : 0; };
         for (size_t i = 0; i < s.size();) {
             size_t open = s.find("${", i);
             size_t close = open == std::string::npos ? open : s.find('}', open + 2);
@@ -439,11 +566,13 @@ void substitute(json& j, const std::unordered_map<std::string, std::string>& var
             else out += it->second;
             if (out.size() > limits::kTextLength)
                 ctx.fail(where, "a text grows beyond " + std::to_string(limits::kTextLength) + " characters");
+            if (grown() > left) ctx.fail(where, templatesTooLarge());
             i = close + 1;
         }
+        left -= grown();
         j = std::move(out);
     } else if (j.is_array() || j.is_object()) {
-        for (auto& e : j) substitute(e, vars, ctx, where);
+        for (auto& e : j) substitute(e, vars, ctx, where, left);
     }
 }
 
@@ -492,11 +621,23 @@ json SceneLoader::expandTemplate(const json& j, const std::string& path, LoadCon
     std::string rel = "templates/" + name + ".json";
     auto file = fileInside(dataDir_, rel);
     if (!file) ctx.fail(path + ".template", "cannot use template: " + rel + " does not exist inside data/");
+    auto cannotUse = [&](const SceneDataError& e) {
+        ctx.fail(path + ".template", std::string("cannot use template: ") + e.what());
+    };
+    std::string text;
+    try {
+        text = readDataText(*file, rel);
+    } catch (const SceneDataError& e) {
+        cannotUse(e);
+    }
+    // Each placement reads its template afresh, so each counts against the scene's room.
+    if (text.size() > templateTextLeft_) ctx.fail(path + ".template", templatesTooLarge());
+    templateTextLeft_ -= text.size();
     json t;
     try {
-        t = readJsonFile(*file, rel);
+        t = parseDataJson(text, rel, true);
     } catch (const SceneDataError& e) {
-        ctx.fail(path + ".template", std::string("cannot use template: ") + e.what());
+        cannotUse(e);
     }
     std::unordered_map<std::string, std::string> vars;
     if (j.contains("vars")) {
@@ -506,7 +647,7 @@ json SceneLoader::expandTemplate(const json& j, const std::string& path, LoadCon
             vars[it.key()] = it->get<std::string>();
         }
     }
-    substitute(t, vars, ctx, path + ".vars");
+    substitute(t, vars, ctx, path + ".vars", templateTextLeft_);
     if (templ) *templ = t;
     bool mergeComponents = t.contains("components") && t["components"].is_array();
     bool mergeChildren = t.contains("children") && t["children"].is_array();
@@ -627,6 +768,7 @@ void SceneLoader::buildExpanded(const json& j, const std::string& path, GameObje
 
 void SceneLoader::loadJson(const json& doc, const std::string& label) {
     LoadContext ctx{label, dataDir_, &world_, {}, {}, 0};
+    templateTextLeft_ = limits::kTemplateText;
     struct AwakeAfterLoad {
         World& w;
         explicit AwakeAfterLoad(World& world) : w(world) { w.deferAwake(); }

@@ -31,9 +31,11 @@ struct SceneDataError : std::runtime_error {
 };
 
 
-// Parses a data file's text; faults, numbers out of range and too deep nesting all become
-// a SceneDataError against label.
-json parseDataJson(const std::string& text, const std::string& label);
+// Parses a data file's text; faults, numbers out of range, too deep nesting, a text too
+// long and more objects than a scene may hold all become a SceneDataError against label,
+// found as the text is read rather than once it is all in memory. `objectTree`: the
+// document is one object with its children (a template), not a scene's list of them.
+json parseDataJson(const std::string& text, const std::string& label, bool objectTree = false);
 
 struct LoadContext {
     std::string file;
@@ -136,8 +138,10 @@ private:
     World& world_;
     const ComponentRegistry& reg_;
     std::string dataDir_;
+    size_t templateTextLeft_ = limits::kTemplateText;  // what this scene's templates may still bring in
 };
 
+// Reads and parses a data file, refusing one larger than limits::kDataFile before reading it.
 json readJsonFile(const std::string& path, const std::string& label);
 
 }  // namespace dy

@@ -3,6 +3,12 @@
 // a texture let go comes back when it is asked for again.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -186,16 +192,104 @@ TEST_F(WindowRenderer, APictureOnItsWayInMakesRoomBeforeItLands) {
     EXPECT_LE(r.peakTextureBytes(), o.textureBudget) << "the duck went only once the backdrop was going up";
 }
 
-TEST_F(WindowRenderer, AMissingPictureIsReportedOnceAndNeverDrawn) {
+// Pictures that cannot be read, in a folder of their own.
+class BrokenPictures {
+public:
+    BrokenPictures() {
+        dir_ = std::filesystem::temp_directory_path() / ("duckyard_broken_" + std::to_string(getpid()));
+        std::filesystem::create_directories(dir_);
+        std::ifstream in(std::string(DUCKYARD_DATA_DIR) + "/sprites/menu/title.png", std::ios::binary);
+        std::string png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        write("truncated.png", png.substr(0, png.size() / 2));
+        write("garbage.svg", "this is no picture at all, only words where a drawing should be");
+        write("empty.svg", "");
+    }
+    ~BrokenPictures() {
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
+    }
+    std::string path(const std::string& name) const { return (dir_ / name).string(); }
+
+private:
+    void write(const std::string& name, const std::string& bytes) const {
+        std::ofstream(dir_ / name, std::ios::binary) << bytes;
+    }
+    std::filesystem::path dir_;
+};
+
+struct Unreadable {
+    const char* file;
+    // Asked for ahead at the first size and drawn at once: the worker tries it, and the
+    // game thread takes over what it finds. (Only one size ahead: SDL's pixel formats are
+    // shared under a lock the thread checker cannot see, so two threads decoding PNGs at
+    // once show as a race there.)
+    bool prefetched;
+    bool window;  // not waited for: the worker tries it while the frames go on
+};
+
+void PrintTo(const Unreadable& u, std::ostream* os) {
+    *os << u.file << (u.prefetched ? " prefetched" : "") << (u.window ? " in a window" : "");
+}
+
+class UnreadablePicture : public WindowRenderer, public ::testing::WithParamInterface<Unreadable> {};
+
+// However it was tried, a picture that cannot be read is told once as one line naming it,
+// whatever sizes it is asked for at over the frames, and the frames go on without it.
+TEST_P(UnreadablePicture, IsReportedOnceAndNeverDrawn) {
+    const Unreadable& c = GetParam();
+    BrokenPictures broken;
+    const std::string bad = c.file[0] == '/' ? c.file : broken.path(c.file);
     SdlOptions o = small();
+    o.waitForPictures = !c.window;
     SdlRenderer r(o);
     ASSERT_TRUE(r.ok()) << r.error();
-    r.prefetch({{"/nonexistent/none.svg", 10, 10}});
-    for (int i = 0; i < 5; ++i) draw(r, {});
-    EXPECT_LT(r.loadImage("/nonexistent/none.svg", 10, 10).id, 0);
-    EXPECT_LT(r.loadImage("/nonexistent/none.svg", 10, 10).id, 0);
+    std::vector<std::string> lines;
+    r.reportProblemsTo([&](const std::string& line) { lines.push_back(line); });
+    if (c.prefetched) r.prefetch({{bad, 40, 40}});
+    TextureInfo small40 = r.loadImage(bad, 40, 40), big80 = r.loadImage(bad, 80, 80);
+    for (int i = 0; i < 500 && (small40.provisional || big80.provisional); ++i) {
+        draw(r, {small40.id, big80.id});
+        small40 = r.loadImage(bad, 40, 40);
+        big80 = r.loadImage(bad, 80, 80);
+        if (small40.provisional || big80.provisional) SDL_Delay(2);
+    }
+    for (int i = 0; i < 10; ++i) {
+        draw(r, {small40.id, big80.id});
+        r.loadImage(bad, 40, 40);
+    }
+    EXPECT_FALSE(small40.provisional || big80.provisional) << "it would be asked for again every frame for ever";
+    EXPECT_LT(small40.id, 0);
+    EXPECT_LT(big80.id, 0);
+    ASSERT_EQ(lines.size(), 1u);
+    const std::string head = "cannot load image " + bad + ": ";
+    EXPECT_EQ(lines[0].rfind(head, 0), 0u) << lines[0];
+    EXPECT_GT(lines[0].size(), head.size()) << "says why";
     EXPECT_EQ(r.textureBytes(), 0u);
+    // The next picture is not held up by it.
+    TextureInfo duck = r.loadImage(kDuck, 160, 140);
+    for (int i = 0; i < 500 && duck.provisional; ++i) {
+        draw(r, {});
+        duck = r.loadImage(kDuck, 160, 140);
+        if (duck.provisional) SDL_Delay(2);
+    }
+    EXPECT_TRUE(r.resident(duck.id));
+    EXPECT_EQ(lines.size(), 1u);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Pictures, UnreadablePicture,
+    ::testing::Values(Unreadable{"truncated.png", false, false}, Unreadable{"truncated.png", true, false},
+                      Unreadable{"truncated.png", false, true}, Unreadable{"garbage.svg", false, false},
+                      Unreadable{"garbage.svg", true, false}, Unreadable{"garbage.svg", false, true},
+                      Unreadable{"empty.svg", false, false}, Unreadable{"empty.svg", true, true},
+                      Unreadable{"/nonexistent/none.svg", false, false}, Unreadable{"/nonexistent/none.svg", true, false},
+                      Unreadable{"/nonexistent/none.svg", false, true}),
+    [](const ::testing::TestParamInfo<Unreadable>& i) {
+        std::string name;
+        for (const char* p = i.param.file; *p; ++p)
+            if (std::isalnum(static_cast<unsigned char>(*p))) name += *p;
+        return name + (i.param.prefetched ? "Prefetched" : "") + (i.param.window ? "InAWindow" : "");
+    });
 
 // In a window a picture not ready is not waited for: the frame goes on without it (or with
 // the same picture at a size already held) and the picture shows once the worker is done.

@@ -4,8 +4,10 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <future>
 #include <optional>
 #include <string>
@@ -374,6 +376,171 @@ TEST(HostileSizes, ASpriteScaledFarUpIsNeverRasterisedBeyondTheTextureLimit) {
     EXPECT_LE(renderer.widest, limits::kTextureSide);
     EXPECT_LE(renderer.tallest, limits::kTextureSide);
 }
+
+}  // namespace
+}  // namespace dy
+
+namespace dy {
+namespace {
+
+// The most resident memory the process reached while `work` ran, beyond what it held just
+// before; nothing where the system does not say (Linux resets the peak on request).
+std::optional<size_t> peakGrowth(const std::function<void()>& work) {
+    auto status = [](const char* field) -> std::optional<size_t> {
+        std::ifstream in("/proc/self/status");
+        for (std::string line; std::getline(in, line);)
+            if (line.rfind(field, 0) == 0) return std::stoul(line.substr(std::strlen(field))) * 1024;
+        return std::nullopt;
+    };
+    std::optional<size_t> before = status("VmRSS:");
+    bool reset = static_cast<bool>(std::ofstream("/proc/self/clear_refs") << "5" << std::flush);
+    work();
+    std::optional<size_t> peak = status("VmHWM:");
+    if (!reset || !before || !peak) return std::nullopt;
+    return *peak > *before ? *peak - *before : 0;
+}
+
+std::string objectList(int n, const std::string& prefix) {
+    std::string s;
+    for (int i = 0; i < n; ++i) s += (i ? ",{\"name\":\"" : "{\"name\":\"") + prefix + std::to_string(i) + "\"}";
+    return s;
+}
+
+std::string textObject(const std::string& name, const std::string& text) {
+    return R"({"name":")" + name + R"(","components":[{"type":"TextMesh","text":")" + text + R"("}]})";
+}
+
+// A template `count` times over, each placement with its own name.
+std::string placements(const std::string& templ, int count, const std::string& vars = "") {
+    std::string s = R"({"objects":[)";
+    for (int i = 0; i < count; ++i)
+        s += std::string(i ? "," : "") + R"({"template":")" + templ + R"(","vars":{"n":")" + std::to_string(i) + "\"" + vars + "}}";
+    return s + "]}";
+}
+
+struct Oversized {
+    const char* name;
+    std::function<void(const DataFolder&)> write;  // scenes/s.json and what it uses
+    const char* path;
+    const char* what;
+    // Refused while the file is read, the work takes at most 0.08 s in a debug build and
+    // 0.23 s with a sanitizer; filling the templates' whole room, 0.22 s and 0.44 s.
+    double seconds = 1;
+};
+
+void PrintTo(const Oversized& o, std::ostream* os) { *os << o.name; }
+
+class OversizedData : public ::testing::TestWithParam<Oversized> {};
+
+// Data far larger than any real scene (the largest is 25 KB, 89 objects, 14 KB of
+// templates, its longest text 372 characters) is refused before the work it would take
+// is done: quickly, and without the memory it asks for.
+TEST_P(OversizedData, IsRefusedBeforeTheWorkIsDone) {
+    const Oversized& c = GetParam();
+    DataFolder data;
+    c.write(data);
+    ComponentRegistry reg;
+    registerGameComponents(reg);
+    NoScenes scenes;
+    NullServices svc;
+    Runtime rt(Platform{nullptr, nullptr, nullptr, &svc}, data.dir(), reg, scenes, 1);
+    std::string msg;
+    double seconds = 0;
+    std::optional<size_t> grew = peakGrowth([&] {
+        auto start = std::chrono::steady_clock::now();
+        auto run = std::async(std::launch::async, [&]() -> std::string {
+            try {
+                SceneLoader(rt.world, reg, data.dir()).load("scenes/s.json");
+                return "loaded without complaint";
+            } catch (const SceneDataError& e) {
+                return e.what();
+            }
+        });
+        ASSERT_EQ(run.wait_for(std::chrono::seconds(60)), std::future_status::ready) << "the loader does not finish";
+        msg = run.get();
+        seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    });
+    EXPECT_EQ(msg.rfind(std::string("scenes/s.json: ") + c.path + ": ", 0), 0u) << msg;
+    EXPECT_NE(msg.find(c.what), std::string::npos) << msg;
+    // Without the bounds, the long lists and the templates here took from 2.4 s to over
+    // three minutes in a debug build.
+    EXPECT_LT(seconds, c.seconds);
+    // The most measured is 30 MB, with AddressSanitizer.
+    if (grew) {
+        EXPECT_LT(*grew, size_t{64} << 20);
+    }
+}
+
+const std::string k60K(60 * 1024, 'w');
+
+INSTANTIATE_TEST_SUITE_P(
+    Data, OversizedData,
+    ::testing::Values(
+        Oversized{"HundredThousandObjects",
+                  [](const DataFolder& d) { d.write("scenes/s.json", R"({"objects":[)" + objectList(100000, "o") + "]}"); },
+                  "(document)", "bytes; at most 1048576"},
+        Oversized{"FiftyThousandObjectsInAFileOfAllowedSize",
+                  [](const DataFolder& d) { d.write("scenes/s.json", R"({"objects":[)" + objectList(50000, "o") + "]}"); },
+                  "objects[4096]", "more than 4096 objects in one scene"},
+        // Not objects of the scene, so not counted: read in one go all the same.
+        Oversized{"HundredThousandEmptyObjectsInAList",
+                  [](const DataFolder& d) {
+                      std::string pile;
+                      for (int i = 0; i < 100000; ++i) pile += i ? ",{}" : "{}";
+                      d.write("scenes/s.json", R"({"objects":[{"name":"a"}],"pile":[)" + pile + "]}");
+                  },
+                  "pile", "unknown field"},
+        Oversized{"FiftyThousandChildren",
+                  [](const DataFolder& d) {
+                      d.write("scenes/s.json", R"({"objects":[{"name":"p","children":[)" + objectList(50000, "c") + "]}]}");
+                  },
+                  "objects[0].children[4095]", "more than 4096 objects in one scene"},
+        Oversized{"FiftyThousandChildrenInATemplate",
+                  [](const DataFolder& d) {
+                      d.write("templates/crowd.json", R"({"name":"crowd","children":[)" + objectList(50000, "c") + "]}");
+                      d.write("scenes/s.json", R"({"objects":[{"template":"crowd"}]})");
+                  },
+                  "objects[0].template", "templates/crowd.json: children[4095]: more than 4096 objects"},
+        Oversized{"NameOfTwoMegabytes",
+                  [](const DataFolder& d) {
+                      d.write("scenes/s.json", R"({"objects":[{"name":")" + std::string(2 << 20, 'n') + R"("}]})");
+                  },
+                  "(document)", "the file is 2097177 bytes; at most 1048576"},
+        Oversized{"TextLongerThanAnyTextMayBe",
+                  [](const DataFolder& d) {
+                      d.write("scenes/s.json", R"({"objects":[)" + textObject("a", std::string(100000, 't')) + "]}");
+                  },
+                  "objects[0].components[0].text", "a text longer than 65536 characters"},
+        Oversized{"FieldNameLongerThanAnyTextMayBe",
+                  [](const DataFolder& d) {
+                      d.write("scenes/s.json", R"({"objects":[{"name":"a",")" + std::string(100000, 'k') + R"(":1}]})");
+                  },
+                  "objects[0]", "a field name longer than 65536 characters"},
+        Oversized{"TemplateOverTheFileSize",
+                  [](const DataFolder& d) {
+                      d.write("templates/big.json", textObject("big", std::string(2 << 20, 't')));
+                      d.write("scenes/s.json", R"({"objects":[{"template":"big"}]})");
+                  },
+                  "objects[0].template", "cannot use template: templates/big.json: (document): the file is"},
+        // Sixteen texts of 60 K in each placement: the fifth goes past the room.
+        Oversized{"TemplateOfPlainTextPlacedOverAndOver",
+                  [](const DataFolder& d) {
+                      std::string t = R"({"name":"book${n}","children":[)";
+                      for (int i = 0; i < 16; ++i) t += (i ? "," : "") + textObject("page${n}_" + std::to_string(i), k60K);
+                      d.write("templates/book.json", t + "]}");
+                      d.write("scenes/s.json", placements("book", 40));
+                  },
+                  "objects[4].template", "templates of one scene may bring in at most 4194304 characters", 2},
+        // A hundred texts that are one variable of 60 K each: 6 MB from one placement.
+        Oversized{"VariableFilledInOverAndOver",
+                  [](const DataFolder& d) {
+                      std::string t = R"({"name":"echo${n}","children":[)";
+                      for (int i = 0; i < 100; ++i) t += (i ? "," : "") + textObject("echo${n}_" + std::to_string(i), "${v}");
+                      d.write("templates/echo.json", t + "]}");
+                      d.write("scenes/s.json", placements("echo", 2, R"(,"v":")" + k60K + "\""));
+                  },
+                  "objects[0].vars", "templates of one scene may bring in at most 4194304 characters"}),
+    [](const ::testing::TestParamInfo<Oversized>& i) { return std::string(i.param.name); });
 
 }  // namespace
 }  // namespace dy

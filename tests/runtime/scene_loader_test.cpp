@@ -6,8 +6,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/all_components.h"
 #include "platform/headless/headless_platform.h"
@@ -221,6 +224,31 @@ TEST(SceneLoaderFile, MissingFileCannotBeOpened) {
         FAIL() << "opened";
     } catch (const SceneDataError& e) {
         EXPECT_STREQ(e.what(), "x.json: cannot open file");
+    }
+}
+
+// The loader builds the tree itself as it reads, to refuse what is too large on the way:
+// the tree must be the one the library builds, whatever the document holds.
+TEST(SceneLoaderFile, ReadsEveryDocumentAsTheLibraryDoes) {
+    std::vector<std::pair<std::string, std::string>> docs = {
+        {"empty object", "{}"},
+        {"empty list", "[]"},
+        {"bare number", "5"},
+        {"bare text", R"("duck")"},
+        {"every kind of value", R"([null,true,false,0,-3,1.5,18446744073709551615,"",{"a":{"b":[[],[{}],{"c":[1,[2,[3]]]}]}}])"},
+        {"a field given twice keeps the last", R"({"a":1,"b":[1],"a":{"x":2}})"},
+        {"escapes", R"({"t":"\u00e9\n\"q\"","\u0041":"k"})"},
+        {"objects beside their lists", R"({"objects":[{"name":"a","children":[{"name":"b","children":[]}]}],"x":{"objects":[{}]}})"},
+    };
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(DUCKYARD_DATA_DIR))
+        if (entry.path().extension() == ".json") {
+            std::ifstream in(entry.path(), std::ios::binary);
+            docs.emplace_back(entry.path().string(), std::string(std::istreambuf_iterator<char>(in), {}));
+        }
+    for (const auto& [what, text] : docs) {
+        SCOPED_TRACE(what);
+        bool tree = what.find("/templates/") != std::string::npos;
+        EXPECT_EQ(parseDataJson(text, "doc.json", tree), json::parse(text));
     }
 }
 

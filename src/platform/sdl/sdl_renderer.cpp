@@ -162,24 +162,29 @@ TextureInfo SdlRenderer::loadImage(const std::string& path, int w, int h) {
         if (auto it = imageCache_.find(key); it != imageCache_.end()) return it->second;
     }
     SDL_Surface* s = nullptr;
+    std::string why;
     // Asked for ahead and not ready in time: what the worker has begun is taken over.
-    if (!(rasteriser_ && rasteriser_->waitFor(key, s))) {
+    if (!(rasteriser_ && rasteriser_->waitFor(key, s, why))) {
         Uint64 start = SDL_GetPerformanceCounter();
-        s = SvgRasteriser::rasterise(path, w, h);
+        s = SvgRasteriser::rasterise(path, w, h, why);
         ++work_.rasterised;
         work_.rasteriseMs += msSince(start);
         noteKey(work_.missed, key);
     }
+    const bool decoded = s != nullptr;
     TextureInfo info = upload(key, s, false);
-    if (info.id < 0) noteFailure(path);
+    if (info.id < 0) noteFailure(path, decoded ? SDL_GetError() : why);
     imageCache_[key] = info;
     return info;
 }
 
-void SdlRenderer::noteFailure(const std::string& path) {
+// Once a picture, whatever sizes it is asked for at: the game goes on without it.
+void SdlRenderer::noteFailure(const std::string& path, const std::string& why) {
     if (failed_[path]) return;
     failed_[path] = true;
-    SDL_Log("cannot load image %s: %s", path.c_str(), SDL_GetError());
+    std::string line = "cannot load image " + path + ": " + why;
+    if (report_) report_(line);
+    else SDL_Log("%s", line.c_str());
 }
 
 // The same picture at the biggest size held, to show while the size asked for is made.
@@ -290,7 +295,7 @@ void SdlRenderer::uploadFinished() {
         if (!d.surface) {
             if (waitForPictures_) continue;  // loadImage will try again and say why
             imageCache_[d.key] = {};         // no try again: it would fail every frame
-            noteFailure(d.key.substr(0, d.key.rfind('@')));
+            noteFailure(d.key.substr(0, d.key.rfind('@')), d.error);
             continue;
         }
         SDL_Surface* surface = SvgRasteriser::uploadable(d.surface);  // a PNG of another layout

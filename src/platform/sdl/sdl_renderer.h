@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -42,6 +43,10 @@ public:
     ~SdlRenderer() override;
     bool ok() const { return renderer_ != nullptr; }
     const std::string& error() const { return error_; }
+    // Where a fault the game goes on without is told (a picture that cannot be read, once
+    // each), as one line on the game thread; stderr until set.
+    using Report = std::function<void(const std::string& line)>;
+    void reportProblemsTo(Report report) { report_ = std::move(report); }
     int width() const override;
     int height() const override;
     TextureInfo loadImage(const std::string& path, int w, int h) override;
@@ -95,7 +100,7 @@ private:
     void release(TextureId id);
     static std::string imageKey(const std::string& path, int w, int h);
     TextureInfo standIn(const std::string& path) const;
-    void noteFailure(const std::string& path);
+    void noteFailure(const std::string& path, const std::string& why);
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
@@ -106,6 +111,7 @@ private:
     std::string fontPath_;
     std::vector<std::string> shots_;
     std::string error_;
+    Report report_;
     std::map<std::string, bool> failed_;
     size_t textureBytes_ = 0;
     size_t peakTextureBytes_ = 0;

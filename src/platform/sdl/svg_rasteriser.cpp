@@ -45,23 +45,30 @@ SvgRasteriser::~SvgRasteriser() {
         if (d.surface) SDL_FreeSurface(d.surface);
 }
 
-SDL_Surface* SvgRasteriser::rasterise(const std::string& path, int w, int h) {
+SDL_Surface* SvgRasteriser::rasterise(const std::string& path, int w, int h, std::string& error) {
     const int side = limits::kTextureSide;
-    if (w > side || h > side) return nullptr;
+    const std::string most = std::to_string(side) + " x " + std::to_string(side) + " pixels";
+    auto failed = [&](std::string why) -> SDL_Surface* {
+        error = why.empty() ? "not a picture that can be read" : std::move(why);
+        return nullptr;
+    };
+    if (w > side || h > side) return failed("asked for at more than " + most);
+    SDL_ClearError();
     if (path.size() < 4 || path.compare(path.size() - 4, 4, ".svg") != 0) {
-        if (pngTooLarge(path)) return nullptr;
+        if (pngTooLarge(path)) return failed("a PNG of more than " + most);
         SDL_Surface* s = IMG_Load(path.c_str());
-        if (s && (s->w > side || s->h > side)) {
+        if (!s) return failed(IMG_GetError());
+        if (s->w > side || s->h > side) {
             SDL_FreeSurface(s);
-            return nullptr;
+            return failed("a picture of more than " + most);
         }
         return s;
     }
     SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
-    if (!rw) return nullptr;
+    if (!rw) return failed(SDL_GetError());
     SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, w, h);
     SDL_RWclose(rw);
-    return s;
+    return s ? s : failed(IMG_GetError());
 }
 
 static_assert(SvgRasteriser::kTextureFormat == SDL_PIXELFORMAT_ARGB8888);
@@ -153,7 +160,7 @@ bool SvgRasteriser::pending(const std::string& key) const {
     return false;
 }
 
-bool SvgRasteriser::waitFor(const std::string& key, SDL_Surface*& out) {
+bool SvgRasteriser::waitFor(const std::string& key, SDL_Surface*& out, std::string& error) {
     std::unique_lock<std::mutex> lock(m_);
     // Not started yet: the game thread does it itself rather than wait behind the others.
     for (auto it = queue_.begin(); it != queue_.end(); ++it)
@@ -165,6 +172,7 @@ bool SvgRasteriser::waitFor(const std::string& key, SDL_Surface*& out) {
     for (auto it = done_.begin(); it != done_.end(); ++it)
         if (it->key == key) {
             out = it->surface;
+            error = std::move(it->error);
             done_.erase(it);
             lock.unlock();
             wake_.notify_one();
@@ -191,11 +199,12 @@ void SvgRasteriser::run() {
         working_ = job.key;
         workingBytes_ = job.bytes();
         lock.unlock();
-        SDL_Surface* s = rasterise(job.path, job.w, job.h);
+        std::string error;
+        SDL_Surface* s = rasterise(job.path, job.w, job.h, error);
         lock.lock();
         working_.clear();
         workingBytes_ = 0;
-        done_.push_back({std::move(job.key), s});
+        done_.push_back({std::move(job.key), s, std::move(error)});
         finished_.notify_all();
     }
 }

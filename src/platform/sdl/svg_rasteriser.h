@@ -18,6 +18,7 @@ public:
     struct Done {
         std::string key;
         SDL_Surface* surface;  // null: the picture could not be read
+        std::string error;     // why not, then
     };
     SvgRasteriser();
     ~SvgRasteriser();
@@ -41,10 +42,17 @@ public:
     // Whether the key is queued or being rasterised now. The worker begins a picture only
     // once the one before it has been taken.
     bool pending(const std::string& key) const;
-    // Waits until the key is no longer being worked on and hands its result, if any.
-    bool waitFor(const std::string& key, SDL_Surface*& out);
+    // Waits until the key is no longer being worked on and hands its result, if any, with
+    // why it could not be read when it could not.
+    bool waitFor(const std::string& key, SDL_Surface*& out, std::string& error);
 
-    static SDL_Surface* rasterise(const std::string& path, int w, int h);
+    // Null when the picture cannot be read, with why in `error` (SDL keeps its own message
+    // per thread, so it is taken where the picture was tried).
+    static SDL_Surface* rasterise(const std::string& path, int w, int h, std::string& error);
+    static SDL_Surface* rasterise(const std::string& path, int w, int h) {
+        std::string ignored;
+        return rasterise(path, w, h, ignored);
+    }
     // The pixel format the tiles are made in (SDL_PIXELFORMAT_ARGB8888), which the
     // renderers take as it is.
     static constexpr uint32_t kTextureFormat = 0x16362004u;
