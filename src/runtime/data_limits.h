@@ -17,4 +17,12 @@ constexpr int kTextureSide = 4096;         // pixels of any picture the renderer
 constexpr float kLeastDetail = 1.f / 64;   // a sprite's `detail`: the least share of its pixels
 }  // namespace limits
 
+// What the bursts of one scene may have alive at once, however many there are and however
+// their presets are set: past either figure a burst emits nothing more until some of the
+// living fade. Together they bound what particles cost a frame to move and to draw.
+namespace limits {
+constexpr int kParticlesAlive = 2000;
+constexpr float kParticleArea = 200;  // square world units of their pictures at their biggest (the view: 52)
+}  // namespace limits
+
 }  // namespace dy
