@@ -186,5 +186,13 @@ TEST(SafeQuad, ACutUpQuadIsSafeEverywhereAndCoversItsVisiblePartOnce) {
     EXPECT_NEAR(area, double(kOutW) * kOutH, kOutW * kOutH * 1e-4) << "the quad covers the whole target";
 }
 
+TEST(SafeQuad, ACornerThatIsNotANumberDrawsNothing) {
+    std::vector<SDL_Vertex> q = corners(Turned{"nan", 512, 512, 640, 360, 2000, 2000, 10});
+    q[2].position.x = std::nanf("");
+    EXPECT_TRUE(safeQuad(q.data(), 512, 512, kOutW, kOutH).vertices.empty());
+    q[2].position.x = INFINITY;
+    EXPECT_TRUE(safeQuad(q.data(), 512, 512, kOutW, kOutH).vertices.empty());
+}
+
 }  // namespace
 }  // namespace dy

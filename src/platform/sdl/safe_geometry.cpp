@@ -217,6 +217,10 @@ bool drawnSafely(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, 
 
 SafeGeometry safeQuad(const SDL_Vertex q[4], int texW, int texH, int outW, int outH) {
     SafeGeometry g;
+    for (int i = 0; i < 4; ++i)  // a corner nowhere: nothing to draw, nor to cut up
+        if (!std::isfinite(q[i].position.x) || !std::isfinite(q[i].position.y) || !std::isfinite(q[i].tex_coord.x) ||
+            !std::isfinite(q[i].tex_coord.y))
+            return g;
     if (upright(q)) {
         float x0 = std::min({q[0].position.x, q[1].position.x, q[2].position.x});
         float x1 = std::max({q[0].position.x, q[1].position.x, q[2].position.x});
