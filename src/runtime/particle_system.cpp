@@ -43,16 +43,18 @@ int64_t ParticleSystem::particleArea() const {
     return static_cast<int64_t>(std::ceil(side * side / ParticleLoad::kAreaUnit));
 }
 
+// Its share is taken back by what it was given: the preset may be gone by then (the
+// runtime's presets go before its world when it ends).
 void ParticleSystem::forget(size_t n) {
-    if (!load_ || !data_ || n == 0) return;
+    if (!load_ || n == 0) return;
     load_->alive -= static_cast<int>(n);
-    load_->area -= static_cast<int64_t>(n) * particleArea();
+    load_->area -= static_cast<int64_t>(n) * eachArea_;
 }
 
 void ParticleSystem::emit(int n) {
     if (!load_) load_ = &rt().context<ParticleLoad>();
     // What the scene's bursts have room for: past it, these are not born.
-    const int64_t each = particleArea();
+    const int64_t each = eachArea_ = particleArea();
     const int64_t areaRoom = static_cast<int64_t>(limits::kParticleArea / ParticleLoad::kAreaUnit) - load_->area;
     n = std::min(n, limits::kParticlesAlive - load_->alive);
     if (each > 0) n = static_cast<int>(std::min<int64_t>(n, areaRoom / each));

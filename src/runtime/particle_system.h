@@ -70,6 +70,7 @@ private:
     void forget(size_t n);  // n of its particles are gone
     int64_t particleArea() const;
     ParticleLoad* load_ = nullptr;
+    int64_t eachArea_ = 0;  // the area each of its particles was counted at
     const ParticlePreset* data_ = nullptr;
     std::vector<Particle> particles_;
     bool emitting_ = false;
