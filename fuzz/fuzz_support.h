@@ -15,8 +15,6 @@ struct Rig {
     Rig() { registerGameComponents(registry); }
     ComponentRegistry registry;
     SceneList scenes;
-    NullRenderer renderer;
-    NullAudio audio{false};
     NullServices services;
 };
 

@@ -1,6 +1,8 @@
 // Duckyard: a duck farm for small children, told as short scripted scenes.
 #include <SDL2/SDL.h>
 
+#include <dlfcn.h>
+#include <link.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -10,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "app/background_audio.h"
 #include "app/command_line.h"
@@ -20,6 +23,31 @@
 
 namespace {
 constexpr const char* kPackageId = "com.duckyard.farm";
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kLeakChecked = true;
+#elif defined(__has_feature)
+constexpr bool kLeakChecked = __has_feature(address_sanitizer);
+#else
+constexpr bool kLeakChecked = false;
+#endif
+
+// The leak check runs at exit, after SDL has unloaded the OpenGL driver: what the driver
+// itself never frees then comes from a module without a name, which no suppression can
+// name, and a clean run fails. Kept loaded to the end, the driver's leaks carry its name,
+// and tools/lsan-system-libs.supp forgives those and nothing else.
+void keepOpenGlDriverLoaded() {
+    if (!kLeakChecked) return;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void*) {
+            std::string_view path = info->dlpi_name ? info->dlpi_name : "";
+            const std::string_view file = path.substr(path.rfind('/') == std::string_view::npos ? 0 : path.rfind('/') + 1);
+            if (path.find("/dri/") != std::string_view::npos || file.rfind("libGL", 0) == 0 || file.rfind("libglapi", 0) == 0)
+                dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
+}
 
 // A headless run steps its real time with its frames, so what waits on real time (the ad
 // manager's retry, the simulated ad network's answers) repeats exactly from run to run.
@@ -132,6 +160,7 @@ int run(dy::Options& opt) {
         std::fprintf(stderr, "duckyard: cannot open a window: %s\n", renderer.error().c_str());
         return 1;
     }
+    keepOpenGlDriverLoaded();
     // Without a display SDL falls back to drawing off screen: the game would run where
     // nobody can see it.
     if (const char* driver = SDL_GetCurrentVideoDriver();

@@ -24,4 +24,12 @@ constexpr size_t kDataFile = 1024 * 1024;          // bytes of one data file
 constexpr size_t kTemplateText = 4 * 1024 * 1024;  // characters the templates of one scene bring in
 }  // namespace limits
 
+// What the bursts of one scene may have alive at once, however many there are and however
+// their presets are set: past either figure a burst emits nothing more until some of the
+// living fade. Together they bound what particles cost a frame to move and to draw.
+namespace limits {
+constexpr int kParticlesAlive = 2000;
+constexpr float kParticleArea = 200;  // square world units of their pictures at their biggest (the view: 52)
+}  // namespace limits
+
 }  // namespace dy

@@ -1,7 +1,9 @@
 #include "particle_system.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "data_limits.h"
 #include "runtime.h"
 
 namespace dy {
@@ -10,7 +12,10 @@ namespace {
 float uniform(std::mt19937& g, Vec2 r) { return std::uniform_real_distribution<float>(std::min(r.x, r.y), std::max(r.x, r.y))(g); }
 }
 
+ParticleSystem::~ParticleSystem() { forget(particles_.size()); }
+
 void ParticleSystem::start() {
+    load_ = &rt().context<ParticleLoad>();
     data_ = rt().particlePreset(preset);
     if (!data_) rt().log.error("burst \"" + gameObject().name() + "\": no particle preset \"" + preset + "\"");
     particles_.reserve(data_ ? static_cast<size_t>(data_->count) * 2 : 0);
@@ -32,7 +37,32 @@ void ParticleSystem::play() {
 
 void ParticleSystem::stop() { emitting_ = false; }
 
+// A particle's share of the area: its picture at its biggest.
+int64_t ParticleSystem::particleArea() const {
+    const float side = std::max(data_->size.x, data_->size.y);
+    return static_cast<int64_t>(std::ceil(side * side / ParticleLoad::kAreaUnit));
+}
+
+// Its share is taken back by what it was given: the preset may be gone by then (the
+// runtime's presets go before its world when it ends).
+void ParticleSystem::forget(size_t n) {
+    if (!load_ || n == 0) return;
+    load_->alive -= static_cast<int>(n);
+    load_->area -= static_cast<int64_t>(n) * eachArea_;
+}
+
 void ParticleSystem::emit(int n) {
+    if (!load_) load_ = &rt().context<ParticleLoad>();
+    // What the scene's bursts have room for: past it, these are not born.
+    const int64_t each = eachArea_ = particleArea();
+    const int64_t areaRoom = static_cast<int64_t>(limits::kParticleArea / ParticleLoad::kAreaUnit) - load_->area;
+    n = std::min(n, limits::kParticlesAlive - load_->alive);
+    if (each > 0) n = static_cast<int>(std::min<int64_t>(n, areaRoom / each));
+    if (n <= 0) return;
+    load_->alive += n;
+    load_->area += n * each;
+    load_->peakAlive = std::max(load_->peakAlive, load_->alive);
+    load_->peakArea = std::max(load_->peakArea, load_->area);
     auto& g = rt().effectsRandom();
     Vec3 at = gameObject().position();
     for (int i = 0; i < n; ++i) {
@@ -90,6 +120,7 @@ void ParticleSystem::update() {
         p.rot += p.spin * dt;
         particles_[w++] = p;
     }
+    forget(particles_.size() - w);
     particles_.resize(w);
 }
 

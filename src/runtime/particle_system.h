@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <random>
 #include <string>
 #include <vector>
@@ -27,6 +28,17 @@ struct ParticlePreset {
     std::string shape = "circle";
 };
 
+// What the bursts of one run have alive at once (limits::kParticlesAlive and
+// kParticleArea bound it), kept in the runtime's context store. Areas count in 1/4096
+// square units, so that adding and taking away come out exact.
+struct ParticleLoad {
+    static constexpr float kAreaUnit = 1.f / 4096;
+    int alive = 0;
+    int64_t area = 0;
+    int peakAlive = 0;
+    int64_t peakArea = 0;
+};
+
 // A burst: plays a preset from data/particles.json where its object stands.
 class ParticleSystem : public Component {
     DY_COMPONENT(ParticleSystem)
@@ -41,6 +53,7 @@ public:
         Color color;
     };
 
+    ~ParticleSystem() override;
     void start() override;
     void update() override;
     bool wantsUpdate() const override { return true; }
@@ -54,6 +67,10 @@ public:
 
 private:
     void emit(int n);
+    void forget(size_t n);  // n of its particles are gone
+    int64_t particleArea() const;
+    ParticleLoad* load_ = nullptr;
+    int64_t eachArea_ = 0;  // the area each of its particles was counted at
     const ParticlePreset* data_ = nullptr;
     std::vector<Particle> particles_;
     bool emitting_ = false;

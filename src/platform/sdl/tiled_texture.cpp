@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "safe_geometry.h"
 #include "svg_rasteriser.h"
 
 namespace dy {
@@ -92,11 +93,10 @@ void TiledTexture::destroy() {
 void TiledTexture::draw(SDL_Renderer* r, const Vertex v[4], Color tint) const {
     if (!complete()) return;
     SDL_Color col{byte(tint.r), byte(tint.g), byte(tint.b), byte(tint.a)};
-    static const int idx[6] = {0, 1, 2, 0, 2, 3};
     if (tiles_.size() == 1) {
         SDL_Vertex sv[4];
         for (int i = 0; i < 4; ++i) sv[i] = {{v[i].pos.x, v[i].pos.y}, col, {v[i].uv.x, v[i].uv.y}};
-        SDL_RenderGeometry(r, tiles_.front().texture, sv, 4, idx, 6);
+        drawSafeQuad(r, tiles_.front().texture, sv);
         return;
     }
     // Each tile draws the part of the quad whose picture it holds: the quad is cut where u
@@ -125,7 +125,7 @@ void TiledTexture::draw(SDL_Renderer* r, const Vertex v[4], Color tint) const {
             float u = (uA + (uB - uA) * ss[i]) * W, vv = (vA + (vB - vA) * ts[i]) * H;
             sv[i] = {{p.x, p.y}, col, {(u - static_cast<float>(t.px)) / static_cast<float>(t.w), (vv - static_cast<float>(t.py)) / static_cast<float>(t.h)}};
         }
-        SDL_RenderGeometry(r, t.texture, sv, 4, idx, 6);
+        drawSafeQuad(r, t.texture, sv);
     }
 }
 
