@@ -164,6 +164,10 @@ int main() {
         dy_page_event("error", page->renderer->error().c_str());
         return 1;
     }
+    page->renderer->reportProblemsTo([](const std::string& line) {
+        if (page->app) page->app->runtime().log.error(line);
+        else std::fprintf(stderr, "duckyard: %s\n", line.c_str());
+    });
     page->services = std::make_unique<dy::WebServices>(!page->options.game.offline, kPackageId,
                                                        page->options.steps > 0 ? &page->steppedClock : nullptr,
                                                        [](const std::string& note) {

@@ -5,6 +5,7 @@ void dy_prepare(const char* dataDir);
 int dy_ready();  // 0 preparing, 1 ready, -1 the first data pack did not arrive
 int dy_data_arrived(const char* path);  // 1 once the file's pack is in and decoded
 int dy_image_texture(const char* path, int w, int h, int* sizeOut);
+char* dy_image_problem(const char* path);  // malloc'd
 int dy_text_texture(const char* text, int px, int* sizeOut);
 void dy_canvas_size(int* sizeOut);
 int dy_audio_load(const char* path);

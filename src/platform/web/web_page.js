@@ -68,6 +68,7 @@ mergeInto(LibraryManager.library, {
     },
 
     arrived: {},  // path -> true once its pack is in and decoded
+    broken: {},   // path -> why a picture of an arrived pack cannot be drawn
 
     // One pack's files into the file system, then decoded; its files count as there only
     // once all of them are.
@@ -95,7 +96,10 @@ mergeInto(LibraryManager.library, {
           var blob = new Blob([bytes.subarray(f.start, f.end)], {type: isSvg ? 'image/svg+xml' : 'image/png'});
           var img = new Image();
           img.src = URL.createObjectURL(blob);
-          track(img.decode().then(function() { DY.images[path] = img; }), path);
+          track(img.decode().then(function() { DY.images[path] = img; }, function(e) {
+            DY.broken[path] = 'the browser cannot decode it';
+            throw e;
+          }), path);
         } else if (lower.endsWith('.mp3') && DY.audio) {
           var buf = buffer.slice(f.start, f.end);
           track(new Promise(function(resolve, reject) {
@@ -169,6 +173,17 @@ mergeInto(LibraryManager.library, {
       console.error('cannot load the game data: ' + (e && e.message ? e.message : e));
       DY.ready = -1;
     });
+  },
+
+  // Why a picture cannot be drawn, for the game's log ("" when the page knows nothing of it).
+  dy_image_problem__deps: ['$DY'],
+  dy_image_problem: function(pathPtr) {
+    var path = UTF8ToString(pathPtr);
+    var why = DY.broken[path] || (DY.arrived[path] ? '' : 'it is not in the data');
+    var n = lengthBytesUTF8(why) + 1;
+    var p = _malloc(n);
+    stringToUTF8(why, p, n);
+    return p;
   },
 
   dy_data_arrived__deps: ['$DY'],

@@ -5,6 +5,7 @@
 #include <emscripten/html5.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "runtime/texture_eviction.h"
 #include "web_js.h"
@@ -174,6 +175,13 @@ TextureInfo WebRenderer::loadImage(const std::string& path, int w, int h) {
     TextureInfo info;
     if (int gl = dy_image_texture(path.c_str(), w, h, size); gl > 0)
         info = {keep(static_cast<uint32_t>(gl), size[0], size[1], {false, path, w, h}), size[0], size[1]};
+    else if (report_ && reported_.insert(path).second) {
+        char* why = dy_image_problem(path.c_str());
+        std::string line = "cannot load image " + path;
+        if (why && *why) line += std::string(": ") + why;
+        std::free(why);
+        report_(line);
+    }
     imageCache_[key] = info;
     return info;
 }

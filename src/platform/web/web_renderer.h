@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 #include <deque>
+#include <functional>
+#include <set>
 #include <map>
 #include <string>
 #include <vector>
@@ -17,6 +19,9 @@ public:
     // `textureBudgetMB`: past this the textures not drawn lately are let go (the rule the
     // desktop keeps too: runtime/texture_eviction.h).
     explicit WebRenderer(const char* canvasSelector = "#canvas", double textureBudgetMB = 192);
+    // A picture that cannot be drawn is said here, once (at any size), as one line.
+    using Report = std::function<void(const std::string& line)>;
+    void reportProblemsTo(Report report) { report_ = std::move(report); }
     ~WebRenderer() override;
     bool ok() const { return program_ != 0; }
     const std::string& error() const { return error_; }
@@ -76,6 +81,8 @@ private:
     std::vector<float> batch_;
     uint32_t batchTex_ = 0;
     std::string error_;
+    Report report_;
+    std::set<std::string> reported_;
     static constexpr int kMaxQuads = 4096;
     // A phone's browser may lose the whole context when textures outgrow its memory; past
     // the budget, the pictures not drawn lately go (each scene brings its own, and scale
