@@ -34,11 +34,24 @@ target_link_options(duckyard PRIVATE
 # on every build and rewrites a pack only when it changes.
 set(WEB_STORY_ORDER "mainmenu;intro;scene1;scene2;scene3;scene4;mini1;scene5;scene6;scene7;scene8;scene9")
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
+# Of the font only the letters the game writes (Latin and its punctuation), a tenth of the
+# whole: it is most of the first pack, which the boot screen waits for.
+find_program(PYFTSUBSET pyftsubset REQUIRED)
+set(WEB_FONT_SOURCE "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf")
+set(WEB_FONT "${CMAKE_BINARY_DIR}/font/DejaVuSans-Bold.ttf")
+add_custom_command(OUTPUT "${WEB_FONT}"
+    COMMAND ${CMAKE_COMMAND} -E make_directory "${CMAKE_BINARY_DIR}/font"
+    COMMAND "${PYFTSUBSET}" "${WEB_FONT_SOURCE}" "--unicodes=U+0020-007E,U+00A0-00FF,U+2010-2027,U+20AC"
+        "--layout-features=*" "--output-file=${WEB_FONT}"
+    DEPENDS "${WEB_FONT_SOURCE}"
+    VERBATIM)
+add_custom_target(duckyard_font DEPENDS "${WEB_FONT}")
 add_custom_target(duckyard_packs ALL
     COMMAND Python3::Interpreter "${CMAKE_SOURCE_DIR}/src/platform/web/web_packs.py" "${CMAKE_SOURCE_DIR}/data"
-        "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf" "${DUCKYARD_WEB_OUT}" "${WEB_STORY_ORDER}"
+        "${WEB_FONT}" "${DUCKYARD_WEB_OUT}" "${WEB_STORY_ORDER}"
     DEPENDS "${CMAKE_SOURCE_DIR}/src/platform/web/web_packs.py"
     VERBATIM)
+add_dependencies(duckyard_packs duckyard_font)
 
 # The page around the game, its privacy policy page, and the boot picture it shows at once
 # while the rest arrives.
