@@ -1,5 +1,7 @@
 #include "svg_rasteriser.h"
 
+#include <string_view>
+
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 
@@ -64,10 +66,22 @@ SDL_Surface* SvgRasteriser::rasterise(const std::string& path, int w, int h, std
         }
         return s;
     }
-    SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
-    if (!rw) return failed(SDL_GetError());
-    SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, w, h);
-    SDL_RWclose(rw);
+    size_t size = 0;
+    void* text = SDL_LoadFile(path.c_str(), &size);
+    if (!text) return failed(SDL_GetError());
+    // SDL_image keeps (and loses) what it parsed of a document with no size of its own; such
+    // a document draws nothing anyway, so it is refused before it gets there.
+    std::string_view doc(static_cast<const char*>(text), size);
+    size_t tag = doc.find("<svg");
+    std::string_view open = tag == doc.npos ? std::string_view{} : doc.substr(tag, doc.find('>', tag) - tag);
+    if (open.find("viewBox") == open.npos && open.find("width") == open.npos) {
+        SDL_free(text);
+        return failed("not an SVG picture with a size");
+    }
+    SDL_RWops* rw = SDL_RWFromConstMem(text, static_cast<int>(size));
+    SDL_Surface* s = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
+    if (rw) SDL_RWclose(rw);
+    SDL_free(text);
     return s ? s : failed(IMG_GetError());
 }
 
