@@ -7,6 +7,7 @@
 #include "game/scene_list.h"
 #include "support/scene_moves.h"
 #include "support/scene_walk.h"
+#include "heard.h"
 
 namespace dy::test {
 namespace {
@@ -163,6 +164,29 @@ TEST(Scene1Replay, EnteringTwiceGivesTheSameStartAndDropsPendingSteps) {
     h.run(0.5);
     EXPECT_EQ(h.countOf("step scene1.CameraMove1"), 1u);
     EXPECT_EQ(h.obj("duck1").position(), duck);
+}
+
+// Each duck quacks its own hello as it stops, in reach of the child's finger.
+TEST_F(Scene1, EachDuckQuacksOnceAsItArrivesAndNotUnderACheer) {
+    struct Arrival {
+        const char* step;
+        const char* quack;
+        const char* tap;
+        const char* thenStep;  // a target the child taps before the next duck comes, if any
+        const char* thenTap;
+    };
+    const Arrival arrivals[] = {{"Button_1_True", "quack1", "duck1", nullptr, nullptr},
+                                {"Button_2_True", "quack2", "duck2", "Button_3_True", "button3"},
+                                {"Button_4_True", "quackquack", "stick", nullptr, nullptr}};
+    for (const Arrival& a : arrivals) {
+        SCOPED_TRACE(a.step);
+        expectArrivalQuack(listenUntil(h, [&] { return ran(a.step); }), a.quack);
+        h.tap(a.tap);
+        if (a.thenStep) {
+            waitFor(a.thenStep);
+            h.tap(a.thenTap);
+        }
+    }
 }
 
 }  // namespace

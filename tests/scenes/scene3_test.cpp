@@ -6,6 +6,7 @@
 #include "game/scene_list.h"
 #include "support/scene_moves.h"
 #include "support/scene_walk.h"
+#include "heard.h"
 
 namespace dy::test {
 namespace {
@@ -134,6 +135,20 @@ TEST_F(Scene3, TheNextButtonLeadsToSceneNumberFive) {
     h.run(1.2);
     nextButtonRestsAt(h, 3.09f, -0.95f);
     nextButtonLeadsTo(h, kScene4);
+}
+
+// Each duck quacks its own hello as it stops by the house to be tapped.
+TEST_F(Scene3, EachDuckQuacksOnceAsItArrivesAndNotUnderACheer) {
+    waitFor("WindowBtnTrue");
+    h.tap("window1");
+    const char* quack[] = {"quack1", "quack2", "quackquack"};
+    for (int n = 1; n <= 3; ++n) {
+        SCOPED_TRACE(n);
+        expectArrivalQuack(listenUntil(h, [&] { return at("DuckBtnTrue", n - 1) >= 0; }), quack[n - 1]);
+        h.tap(numbered("duck", n));
+    }
+    Heard rest = listenUntil(h, [&] { return ran("next1"); });
+    for (const std::string& q : quacks()) EXPECT_FALSE(rest.heardBefore(q)) << q << " after the last duck went in";
 }
 
 }  // namespace

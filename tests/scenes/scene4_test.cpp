@@ -11,6 +11,7 @@
 #include "support/no_scenes.h"
 #include "support/scene_moves.h"
 #include "support/scene_walk.h"
+#include "heard.h"
 
 namespace dy::test {
 namespace {
@@ -275,6 +276,19 @@ TEST(Scene4Data, AMissingDuckReferenceIsReportedWhenTheSceneLoads) {
         FAIL() << "loaded without its second pecking duck";
     } catch (const SceneDataError& e) {
         EXPECT_NE(std::string(e.what()).find("dw2: missing"), std::string::npos) << e.what();
+    }
+}
+
+// Each duck quacks its own hello as it comes out of the house and stops to be tapped.
+TEST_F(Scene4, EachDuckQuacksOnceAsItComesOutAndNotUnderACheer) {
+    fillAllPlates();
+    waitFor("WindowBtnTrue", 0, 40);
+    h.tap("window1");
+    const char* quack[] = {"quack1", "quack2", "quackquack"};
+    for (int n = 1; n <= 3; ++n) {
+        SCOPED_TRACE(n);
+        expectArrivalQuack(listenUntil(h, [&] { return at("DuckBtnTrue", n - 1) >= 0; }), quack[n - 1]);
+        h.tap(numbered("duck", n));
     }
 }
 

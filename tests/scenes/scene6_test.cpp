@@ -10,6 +10,7 @@
 #include "runtime/particle_system.h"
 #include "support/scene_moves.h"
 #include "support/scene_walk.h"
+#include "heard.h"
 
 namespace dy::test {
 namespace {
@@ -326,6 +327,19 @@ TEST_F(Scene6, TheNextButtonLeadsToSceneSevenAndAReplayStartsAfresh) {
     EXPECT_EQ(h.alpha("Arrow4"), 1.f);
     h.run(1);
     EXPECT_LT(at("CameraMove5", 1), 0) << "the pan came after one egg";
+}
+
+// Each duck quacks its own hello as its window opens on it.
+TEST_F(Scene6, EachDuckQuacksOnceAsItsWindowOpensAndNotUnderACheer) {
+    const char* quack[] = {"quack1", "quack2", "quackquack"};
+    for (int b = 0; b < 3; ++b) {
+        const BoxCase& box = kBoxes[b];
+        SCOPED_TRACE(box.n);
+        waitFor("WindowBtnTrue" + box.n);
+        h.tap("window" + box.n + "1");
+        expectArrivalQuack(listenUntil(h, [&] { return ran("DuckBtnTrue" + box.n); }), quack[b]);
+        h.tap("duck" + box.n);
+    }
 }
 
 }  // namespace

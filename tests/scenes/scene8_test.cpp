@@ -1,6 +1,7 @@
 // Scene 8, the incubator, from its start to its next button.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <set>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "game/scene_list.h"
 #include "support/scene_moves.h"
 #include "support/scene_walk.h"
+#include "heard.h"
 
 namespace dy::test {
 namespace {
@@ -427,6 +429,36 @@ TEST_F(Scene8, AChickIsTakenTheMomentItEntersTheBasketZoneAndNotOnItsEdge) {
     EXPECT_EQ(s8_Drag2::count(h.rt()), 1);
     EXPECT_EQ(h.countOf("Chick 2 debug"), 1u);
     EXPECT_TRUE(bursting("Hit1"));
+}
+
+// The shells crack in the frame the eggs show broken, the chicks peep in the frame they come
+// out, and neither sound comes again while the chicks are carried away.
+TEST_F(Scene8, TheShellsCrackAsTheEggsBreakAndTheChicksPeepAsTheyComeOut) {
+    openLid();
+    placeEggs({1, 2, 3, 4, 5});
+    Heard broken = listenUntil(h, [&] { return ran("BrokenShow"); });
+    ASSERT_TRUE(broken.came);
+    EXPECT_TRUE(broken.heardThen("eggcrack"));
+    EXPECT_FALSE(broken.heardThen("peep")) << "no chick is out yet";
+    for (const char* s : {"eggcrack", "peep"}) EXPECT_FALSE(broken.heardBefore(s)) << s << " while the days ran";
+
+    Heard out = listenUntil(h, [&] { return ran("ChicksShow"); });
+    ASSERT_TRUE(out.came);
+    EXPECT_TRUE(out.heardThen("peep"));
+    for (const char* s : {"eggcrack", "peep"}) EXPECT_FALSE(out.heardBefore(s)) << s << " between crack and chicks";
+
+    Heard rest = listenUntil(h, [&] { return ran("addDrag2"); });
+    ASSERT_TRUE(rest.came);
+    h.frame();
+    for (int n = 1; n <= 5; ++n) bringChick(n);
+    rest = listenUntil(h, [&] { return ran("next1"); });
+    ASSERT_TRUE(rest.came);
+    auto times = [&](const char* sound) {
+        return std::count_if(h.audio.played.begin(), h.audio.played.end(),
+                             [&](const std::string& p) { return soundName(p) == sound; });
+    };
+    EXPECT_EQ(times("eggcrack"), 1);
+    EXPECT_EQ(times("peep"), 1);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "scenes/quacks/arrival_quack.h"
+
 namespace dy {
 
 namespace {
@@ -47,6 +49,7 @@ void nextDuckOut(Controller& c, const HouseVisit& v, int32_t& counter) {
 }
 
 void showHouseDuck(Controller& c, int32_t counter) {
+    quackOnArrival(c, counter);
     c.show("Arrow2");
     c.arm(numbered("duck", counter));
     legs(c, counter, false);

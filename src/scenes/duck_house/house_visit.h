@@ -32,7 +32,7 @@ void showHouseWindow(Controller& c);                                    // arrow
 void houseWindowTapped(Controller& c);                                  // cue; 1 s later WindowMove1
 void openHouseWindow(Controller& c);                                    // to its marker, then DuckIn
 void nextDuckOut(Controller& c, const HouseVisit& v, int32_t& counter); // up to wait, or WindowBack
-void showHouseDuck(Controller& c, int32_t counter);                     // arrow shown, duck armed, legs still
+void showHouseDuck(Controller& c, int32_t counter);                     // quack, arrow shown, duck armed, legs still
 void houseDuckTapped(Controller& c, const HouseVisit& v, int n);        // cue; 1 s later walkOn
 
 }  // namespace dy

@@ -1,5 +1,7 @@
 #include "box_visit.h"
 
+#include "scenes/quacks/arrival_quack.h"
+
 namespace dy {
 
 std::string boxStep(const char* name, int b) { return name + std::to_string(b + 1); }
@@ -31,7 +33,8 @@ void openWindow(Controller& c, const BoxVisit& v, int b) {
     c.move(v.window).to(open.x, open.y).time(1).ease(Ease::linear).then(boxStep("DuckBtnTrue", b));
 }
 
-void showDuck(Controller& c, const BoxVisit& v) {
+void showDuck(Controller& c, const BoxVisit& v, int b) {
+    quackOnArrival(c, b + 1);
     c.show(v.duckArrow);
     c.arm(v.duck);
     walkLegs(c, v, false);

@@ -35,7 +35,7 @@ void rewardAt(Controller& c, const char* sound, const char* burstName, Vec3 at);
 void showWindow(Controller& c, const BoxVisit& v);              // arrow shown, window armed
 void windowTapped(Controller& c, const BoxVisit& v, int b);     // cue; 1 s later WindowMove
 void openWindow(Controller& c, const BoxVisit& v, int b);       // to its marker, then DuckBtnTrue
-void showDuck(Controller& c, const BoxVisit& v);                // arrow shown, duck armed, legs still
+void showDuck(Controller& c, const BoxVisit& v, int b);         // quack, arrow shown, duck armed, legs still
 void duckTapped(Controller& c, const BoxVisit& v, int b);       // cue; 1 s later DuckMove
 
 }  // namespace dy

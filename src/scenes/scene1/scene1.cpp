@@ -3,6 +3,7 @@
 #include "components/effects/tween_effects.h"
 #include "game/next_button.h"
 #include "game/scene_list.h"
+#include "scenes/quacks/arrival_quack.h"
 
 namespace dy {
 
@@ -19,8 +20,11 @@ void scene1::CameraMove1() { move("Main Camera").to(-9.6f, 0).time(0.2f).delay(0
 
 void scene1::Duck_1_Move() { move("duck1").to(-11.27f, -1.687f).speed(0.9f).ease(Ease::linear).then("Button_1_True"); }
 
-// A duck that has arrived stands still: its legs lose their swing at once, not at the tap.
-void scene1::duckArrived(std::string_view arrow, std::string_view target, std::string_view leg1, std::string_view leg2) {
+// A duck that has arrived stands still: its legs lose their swing at once, not at the tap,
+// and it quacks its hello.
+void scene1::duckArrived(int duck, std::string_view arrow, std::string_view target, std::string_view leg1,
+                         std::string_view leg2) {
+    quackOnArrival(*this, duck);
     show(arrow);
     arm(target);
     destroy<ButtonEffect2>(leg1);
@@ -29,7 +33,7 @@ void scene1::duckArrived(std::string_view arrow, std::string_view target, std::s
     pauseTweens(leg2);
 }
 
-void scene1::Button_1_True() { duckArrived("Arrow1", "duck1", "f1", "ff1"); }
+void scene1::Button_1_True() { duckArrived(1, "Arrow1", "duck1", "f1", "ff1"); }
 
 void scene1::Button1() {
     hide("Arrow1");
@@ -44,7 +48,7 @@ void scene1::CameraMove2() { move("Main Camera").to(0, 0).time(2).delay(1.7f).ea
 
 void scene1::Duck_2_Move() { move("duck2").to(0.73f, -1.687f).speed(0.9f).ease(Ease::linear).then("Button_2_True"); }
 
-void scene1::Button_2_True() { duckArrived("Arrow2", "duck2", "f2", "ff2"); }
+void scene1::Button_2_True() { duckArrived(2, "Arrow2", "duck2", "f2", "ff2"); }
 
 void scene1::Button2() {
     hide("Arrow2");
@@ -82,7 +86,7 @@ void scene1::CameraMove3() { move("Main Camera").to(9.6f, 0).time(2).delay(0.7f)
 
 void scene1::Duck_3_Move() { move("duck3").to(11.35f, -1.687f).speed(0.9f).ease(Ease::linear).then("Button_4_True"); }
 
-void scene1::Button_4_True() { duckArrived("Arrow4", "stick", "f3", "ff3"); }
+void scene1::Button_4_True() { duckArrived(3, "Arrow4", "stick", "f3", "ff3"); }
 
 void scene1::Button4() {
     hide("Arrow4");

@@ -46,7 +46,8 @@ public:
     void play();
 
 private:
-    void duckArrived(std::string_view arrow, std::string_view target, std::string_view leg1, std::string_view leg2);
+    void duckArrived(int duck, std::string_view arrow, std::string_view target, std::string_view leg1,
+                     std::string_view leg2);
 };
 
 }  // namespace dy

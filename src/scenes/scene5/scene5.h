@@ -63,7 +63,7 @@ public:
     template <int B> void WindowBtnTrue() { showWindow(*this, kBoxes[B].visit); }
     template <int B> void WindowBtn() { windowTapped(*this, kBoxes[B].visit, B); }
     template <int B> void WindowMove() { openWindow(*this, kBoxes[B].visit, B); }
-    template <int B> void DuckBtnTrue() { showDuck(*this, kBoxes[B].visit); }
+    template <int B> void DuckBtnTrue() { showDuck(*this, kBoxes[B].visit, B); }
     template <int B> void DuckButton() { duckTapped(*this, kBoxes[B].visit, B); }
     template <int B> void DuckMove() { duckMove(B); }
     template <int B> void DuckMoveIn() { duckMoveIn(B); }

@@ -78,7 +78,9 @@ void scene8::speed(double duration) {
     });
 }
 
+// The five shells give way together, so one crack serves them all.
 void scene8::BrokenShow() {
+    playSound("eggcrack");
     for (std::string_view place : kPlaces) hide(place);
     for (std::string_view shell : kShells) show(shell);
     for (std::string_view shell : kShellTops) show(shell);
@@ -88,6 +90,7 @@ void scene8::BrokenShow() {
 
 void scene8::ChicksShow() {
     for (std::string_view chick : kChicks) show(chick);
+    playSound("peep");
     after(0.5, "LidDown2");
 }
 
