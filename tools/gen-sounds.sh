@@ -617,11 +617,11 @@ soapsound|false|oneshot|soap: squishy rub with bubbles, replayed while the foam 
 machinesound|true|machine|dryer: rushing warm air, a fan's whine and a motor, while the dryer is held (4 s loop)
 trucksound|true|machine|truck: chugging engine with a two-note horn at the top of each round, while it drives (3 s loop)
 bgsound|true|bed|menu music: cheerful music-box tune in C major over bass, soft chords and a shaker (16 s loop)
-quack1|false|oneshot|spare: a single quack
-quack2|false|oneshot|spare: a short, higher quack
-quackquack|false|oneshot|spare: quack-quack
-peep|false|oneshot|spare: a chick's double peep
-eggcrack|false|oneshot|spare: an egg shell cracking
+quack1|false|oneshot|quack: a single quack, the first duck's hello as it arrives to be tapped (Scenes 1, 3 to 6), and a tapped duck's
+quack2|false|oneshot|quack: a short, higher quack, the second duck's hello as it arrives to be tapped (Scenes 1, 3 to 6)
+quackquack|false|oneshot|quack: quack-quack, the third duck's hello as it arrives to be tapped (Scenes 1, 3 to 6)
+peep|false|oneshot|hatching: a chick's double peep, as the chicks come out of their shells (Scene 8)
+eggcrack|false|oneshot|hatching: an egg shell cracking, as the eggs in the incubator break open (Scene 8)
 pop|false|oneshot|spare: a bubble pop
 EOF_LIST
 )
