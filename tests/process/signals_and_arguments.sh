@@ -5,6 +5,7 @@
 # game within a second with the usual status.
 set -uo pipefail
 game="$1"
+root=$(cd "$(dirname "$0")/../.." && pwd)
 fail() { echo "FAIL: $*"; exit 1; }
 tmp=$(mktemp -d)
 xvfb=""
@@ -58,6 +59,7 @@ if command -v Xvfb >/dev/null; then
     # What the display's own libraries keep at exit is not this check's business: a
     # sanitized game is asked for no leak report here.
     out=$(DISPLAY=":$(head -n 1 "$tmp/display")" ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
+          TSAN_OPTIONS="${TSAN_OPTIONS:+$TSAN_OPTIONS }suppressions=$root/tools/tsan-gl-driver.supp" \
           "$game" --scene mainmenu --seconds 1 --ad-network none 2>&1); code=$?
     [ "$code" = 0 ] || fail "the window run exited $code: $out"
     grep -q "^ALSA lib" <<<"$out" && fail "alsa-lib's own lines in a window run: $out"
