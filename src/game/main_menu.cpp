@@ -11,6 +11,8 @@ void mainmenu::start() {
     if (Services* s = rt().platform.services) s->setFullscreen(false);
     playSound("bgsound");
     check = true;
+    if (GameObject* o = rt().world.findAny("quitShade")) QuitShade = o->handle();
+    if (GameObject* o = rt().world.findAny("PrivacyPolicies")) PrivacyButton = o->handle();
     disableTap("play");
     disableTap("rate");
     after(0.5, "step");
@@ -24,6 +26,7 @@ void mainmenu::update() {
         check = false;
         move("pop").to(0, 0).time(1.5f).delay(0).ease(Ease::easeOutElastic).then("");
         setMenuButtons(false);
+        showQuitDialog(true);
     }
 }
 
@@ -65,11 +68,9 @@ void mainmenu::rate() {
     setMenuButtons(false);
     // The privacy button lives in screen space, which is drawn above the world and so above
     // the gate: it goes while the gate is up rather than showing through it.
-    GameObject* privacy = rt().world.find("PrivacyPolicies");
-    ObjectHandle privacyButton = privacy ? privacy->handle() : ObjectHandle{};
-    setActive(privacyButton, false);
-    openStorePage(rt(), storeAddress, [this, privacyButton] {
-        setActive(privacyButton, true);
+    setActive(PrivacyButton, false);
+    openStorePage(rt(), storeAddress, [this] {
+        setActive(PrivacyButton, true);
         setMenuButtons(true);
         check = true;
     });
@@ -130,7 +131,14 @@ void mainmenu::FullPrivacyPolicy() {
 void mainmenu::no() {
     check = true;
     move("pop").to(10.6f, 0).time(1.5f).delay(0).ease(Ease::easeOutElastic).then("");
+    // The privacy button is back before the buttons wake: they are asked for by name.
+    showQuitDialog(false);
     setMenuButtons(true);
+}
+
+void mainmenu::showQuitDialog(bool on) {
+    setActive(QuitShade, on);
+    setActive(PrivacyButton, !on);
 }
 
 void mainmenu::yes() {

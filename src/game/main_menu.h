@@ -22,6 +22,11 @@ public:
     // gate; shown only where the consent SDK says they must be reachable.
     ObjectHandle PrivacyOptionsBtn;
     bool check = false;
+    // The dark layer over the menu while the quit dialog is up: it says "the game waits" and
+    // takes the taps that would otherwise reach the menu behind the dialog.
+    ObjectHandle QuitShade;
+    // The privacy button lives in screen space, above the world and so above the shade.
+    ObjectHandle PrivacyButton;
     std::string storeAddress{kStoreAddress};
     // The full privacy policy, opened from the privacy panel behind the parental gate. A
     // relative address is the page beside the game's own (the web build ships privacy.html).
@@ -52,6 +57,7 @@ private:
     void setMenuButtons(bool on);
     void setActive(ObjectHandle h, bool on);
     void showPolicy(bool on);
+    void showQuitDialog(bool on);
     void behindGate(std::function<void()> pass);
 };
 

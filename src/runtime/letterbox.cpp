@@ -19,7 +19,6 @@ Color clamp01(Color c) {
     return {f(c.r), f(c.g), f(c.b), f(c.a)};
 }
 
-Color paler(Color c, float k) { return {c.r + (1 - c.r) * k, c.g + (1 - c.g) * k, c.b + (1 - c.b) * k, 1}; }
 
 // A backdrop sprite's world box and which way its picture runs along each axis.
 struct Backdrop {
@@ -63,6 +62,12 @@ bool asBackdrop(const DrawItem& d, Backdrop& out) {
 
 }  // namespace
 
+Color Letterbox::tone(Color edge) {
+    Color c = clamp01(edge);
+    const float k = 1 - kShade;
+    return {c.r * k, c.g * k, c.b * k, 1};
+}
+
 void Letterbox::draw(Renderer& r, const View& view, const std::vector<DrawItem>& items, Color background,
                      const PathOf& pathOf) {
     const float W = static_cast<float>(r.width()), H = static_cast<float>(r.height());
@@ -76,8 +81,13 @@ void Letterbox::draw(Renderer& r, const View& view, const std::vector<DrawItem>&
         bars.push_back({0, 0, W, view.vpY});
         bars.push_back({0, view.vpY + view.vpH, W, H - view.vpY - view.vpH});
     }
-    // Opaque first: this is what hides the world beyond the view.
-    for (const Rect& b : bars) r.fillRect(b.x, b.y, b.w, b.h, paler(clamp01(background), kPaleness));
+    // Opaque first: this is what hides the world beyond the view. It is the camera's own
+    // colour, darkened with the mirror by the one veil at the end, so where a backdrop is
+    // translucent the two blend as they do in the picture.
+    for (const Rect& b : bars) {
+        Color ground = clamp01(background);
+        r.fillRect(b.x, b.y, b.w, b.h, {ground.r, ground.g, ground.b, 1});
+    }
 
     const float ppu = view.pxPerUnit();
     const Vec2 cam = view.camera;
@@ -129,7 +139,8 @@ void Letterbox::draw(Renderer& r, const View& view, const std::vector<DrawItem>&
             strip(top, std::max(top - reach, bd.minY), std::min(top, bd.maxY));
         }
     }
-    for (const Rect& b : bars) r.fillRect(b.x, b.y, b.w, b.h, {1, 1, 1, kPaleness});
+    // Black laid over at kShade takes everything under it to tone() of what it shows.
+    for (const Rect& b : bars) r.fillRect(b.x, b.y, b.w, b.h, {0, 0, 0, kShade});
 }
 
 }  // namespace dy

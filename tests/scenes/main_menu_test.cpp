@@ -103,6 +103,56 @@ TEST_F(MainMenu, BackKeyOpensTheQuitDialogAndNoClosesIt) {
     EXPECT_TRUE(h.services.quitRequested);
 }
 
+// The box a sprite covers in the world, the size its picture is drawn at.
+Vec2 drawnSize(GameObject& o) {
+    Vec2 s = o.get<Sprite>()->size, k = o.worldTransform().scale();
+    return {s.x * std::abs(k.x), s.y * std::abs(k.y)};
+}
+
+TEST_F(MainMenu, TheQuitDialogShadesTheMenuAndStayingIsTheButtonToSee) {
+    ready();
+    GameObject& shade = h.obj("quitShade");
+    EXPECT_FALSE(shade.activeInHierarchy());
+    h.back();
+    h.run(1.6);
+    ASSERT_TRUE(shade.activeInHierarchy());
+    // Over the whole view, over every menu picture and under the dialog.
+    Vec2 size = drawnSize(shade);
+    EXPECT_GE(size.x, View::kWidth);
+    EXPECT_GE(size.y, View::kHeight);
+    const Sprite& dim = *shade.get<Sprite>();
+    EXPECT_GT(dim.color.a, 0.2f);
+    EXPECT_LT(dim.color.a, 0.9f) << "the menu still shows through";
+    for (const char* under : {"bg", "man", "text", "play", "rate"})
+        EXPECT_LT(h.obj(under).get<Sprite>()->order, dim.order) << under;
+    for (const char* over : {"pop", "no", "yes"}) EXPECT_GT(h.obj(over).get<Sprite>()->order, dim.order) << over;
+    // The privacy button is drawn above the world, where no shade reaches: it goes meanwhile.
+    EXPECT_FALSE(h.obj("PrivacyPolicies").activeInHierarchy());
+
+    // Staying comes first, and bigger; leaving is still a whole tap area.
+    GameObject& no = h.obj("no");
+    GameObject& yes = h.obj("yes");
+    EXPECT_LT(no.worldTransform().apply({0, 0}).x, yes.worldTransform().apply({0, 0}).x);
+    EXPECT_GT(drawnSize(no).x, drawnSize(yes).x * 1.2f);
+    EXPECT_GT(no.get<BoxCollider>()->size.x, yes.get<BoxCollider>()->size.x);
+    EXPECT_GE(yes.get<BoxCollider>()->size.x, 0.8f);
+    EXPECT_GE(yes.get<BoxCollider>()->size.y, 0.8f);
+
+    // Even a menu button armed by mistake cannot be reached through the shade.
+    h.obj("play").get<TapButton>()->enabled = true;
+    h.tap("play");
+    EXPECT_EQ(h.countOf("step mainmenu.play"), 0u);
+    EXPECT_EQ(h.rt().sceneNumber(), kMainMenu);
+    h.obj("play").get<TapButton>()->enabled = false;
+
+    h.tap("no");
+    EXPECT_FALSE(shade.activeInHierarchy());
+    EXPECT_TRUE(h.obj("PrivacyPolicies").activeInHierarchy());
+    h.run(1.6);
+    h.tap("play");
+    EXPECT_EQ(h.countOf("step mainmenu.play"), 1u) << "the menu answers again";
+}
+
 TEST_F(MainMenu, PrivacyPanelOpensClosesAndBlocksTheBackKey) {
     ready();
     ASSERT_EQ(h.rt().world.find("Policy"), nullptr);  // inactive: cannot be found
