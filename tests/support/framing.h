@@ -69,6 +69,24 @@ inline std::vector<std::string> cutOffParts(const Runtime& rt, const GameObject&
     return out;
 }
 
+// The box round every shown sprite of the object's tree; an empty box (min above max)
+// when nothing of it shows.
+inline Box2 shownBox(const Runtime& rt, const GameObject& o) {
+    Box2 box;
+    auto visit = [&](auto& self, const GameObject& g) -> void {
+        if (!g.activeInHierarchy()) return;
+        if (auto* s = g.get<Sprite>(); s && s->color.a > 0.01f) {
+            Box2 b = spriteBox(g, *s);
+            box.add({b.minX, b.minY});
+            box.add({b.maxX, b.maxY});
+        }
+        for (ObjectHandle h : g.children())
+            if (const GameObject* c = rt.world.get(h)) self(self, *c);
+    };
+    visit(visit, o);
+    return box;
+}
+
 // The collider's extent in world units, after the object's scale.
 inline Vec2 tapArea(const GameObject& o) {
     auto* c = o.get<BoxCollider>();
