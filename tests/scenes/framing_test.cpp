@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,8 @@
 
 namespace dy::test {
 namespace {
+
+constexpr double kGlance = 1.0 / 6;
 
 bool takesTheFinger(const GameObject& o) {
     if (!o.activeInHierarchy() || o.screenSpace()) return false;
@@ -65,7 +69,31 @@ TEST_P(Framing, WhatTheChildTouchesIsWhollyInViewAndBigEnough) {
     std::vector<std::string> waiting = f.parked;
     const double end = h.rt().time() + f.limit;
     auto done = [&] { return f.endLine.empty() ? h.rt().sceneNumber() != f.scene : h.timeOf(f.endLine) >= 0; };
+    std::set<std::string> covered, clipped;
+    std::map<std::string, double> hiddenFor;  // seconds half hidden, by name
     while (!done() && h.rt().time() < end) {
+        // No burst or star hides what is armed: half of it or more out of sight for longer
+        // than a glance in all (a spark flying past is no harm). And the next button, once
+        // it has come in, shows whole, pulse and all.
+        h.rt().world.forEachObject([&](const GameObject& o) {
+            if (!takesTheFinger(o) || !anyPartInView(h.rt(), o)) return;
+            Hidden hid = hiddenBy(h.rt(), o, shownBox(h.rt(), o));
+            if (hid.share < 0.5f) return;
+            double& hidden = hiddenFor[o.name()];
+            hidden += h.rt().deltaTime();
+            if (hidden > kGlance && covered.insert(o.name()).second) {
+                std::string by;
+                for (const std::string& b : hid.by) by += (by.empty() ? "" : ", ") + b;
+                ADD_FAILURE() << o.name() << " has been half hidden for " << hidden << " s, now by " << by << " at "
+                              << h.rt().time() << " s";
+            }
+        });
+        if (GameObject* next = h.rt().world.findAny("next");
+            next && takesTheFinger(*next) && !h.rt().tweens.hasRunning(next->handle(), TweenKind::move) &&
+            anyPartInView(h.rt(), *next))
+            for (const std::string& cut : cutOffParts(h.rt(), *next))
+                if (clipped.insert(cut.substr(0, cut.find(':'))).second)
+                    ADD_FAILURE() << "the next button is cut off at " << h.rt().time() << " s: " << cut;
         std::erase_if(waiting, [&](const std::string& name) {
             GameObject& o = h.obj(name);
             if (h.rt().tweens.hasRunning(o.handle(), TweenKind::move)) return true;  // on its way in

@@ -9,6 +9,7 @@
 #include "components/drag/drag_members.h"
 #include "game/scene_list.h"
 #include "runtime/particle_system.h"
+#include "support/framing.h"
 #include "support/scene_moves.h"
 #include "support/scene_walk.h"
 
@@ -148,6 +149,40 @@ TEST_F(Mini1, NineNestsComeOneAtATimeAndTheCameraPansAfterEachBox) {
     for (const Nest& n : kNests) EXPECT_EQ(h.alpha(std::string(n.name) + "a"), 1.f);
 
     nextButtonLeadsTo(h, kScene5);
+}
+
+// The banner along the top: 50 dp, which on a phone only 360 dp tall in landscape is 0.75
+// of the view's 5.4 units; on bigger screens it takes less.
+constexpr float kBannerBottom = 2.7f - 0.75f;
+
+TEST_F(Mini1, TheGuideArrowPointsAtEachNestsPlaceBelowTheBanner) {
+    for (int i = 0; i < 9; ++i) {
+        const Nest& n = kNests[i];
+        SCOPED_TRACE(n.name);
+        waitFor(numbered("addDrag", n.box), i % 3);
+        grab(h, n.name);
+        GameObject& outline = h.obj(std::string(n.name) + "a");
+        Box2 place = spriteBox(outline, *outline.get<Sprite>());
+        // Held still through a whole bob, the arrow stands over the place and never reaches it.
+        Box2 arrow;
+        GameObject& a = h.obj("Arrow");
+        for (double end = h.rt().time() + 1.1; h.rt().time() < end;) {
+            ASSERT_EQ(h.alpha("Arrow"), 1.f);
+            Box2 now = spriteBox(a, *a.get<Sprite>());
+            arrow.add({now.minX, now.minY});
+            arrow.add({now.maxX, now.maxY});
+            h.frame();
+        }
+        EXPECT_NEAR((arrow.minX + arrow.maxX) / 2, (place.minX + place.maxX) / 2, 0.01f);
+        EXPECT_GT(arrow.minY, place.maxY);
+        EXPECT_LT(arrow.minY, place.maxY + 0.5f) << "the arrow is too far above the place to point at it";
+        EXPECT_LE(arrow.maxY, kBannerBottom);
+        float cam = cameraX(n.box);
+        EXPECT_TRUE(arrow.minX >= cam - 4.8f && arrow.maxX <= cam + 4.8f);
+        Vec3 to = outline.position();
+        dragTo(h, to.x, to.y);
+        letGo(h, to.x, to.y);
+    }
 }
 
 struct Reach {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "game/scene_list.h"
+#include "support/framing.h"
 #include "support/scene_moves.h"
 #include "support/scene_walk.h"
 #include "heard.h"
@@ -55,8 +56,11 @@ TEST_F(Scene3, EachTapCuesAtOnceAndMovesASecondLater) {
     EXPECT_NEAR(h.obj("window1").position().y, open.y, 1e-4);
 }
 
-TEST_F(Scene3, DucksWalkAtOneSpeedAndStopBesideTheMarker) {
-    const float offsets[] = {0.1f, -0.2f, -0.5f};
+// Where each duck settles in the house: x from the window marker's x, and y.
+constexpr float kSeatDx[] = {0.27f, -0.135f, -0.54f};
+constexpr float kSeatY = -0.62f;
+
+TEST_F(Scene3, DucksWalkAtOneSpeedAndSettleBesideTheMarker) {
     float markerX = h.obj("window2").localPosition.x;
     waitFor("WindowBtnTrue");
     h.tap("window1");
@@ -81,11 +85,69 @@ TEST_F(Scene3, DucksWalkAtOneSpeedAndStopBesideTheMarker) {
         EXPECT_NEAR(leg1, std::hypot(-1.56 + 2.63, -1.7275 + 2.3132) / 0.9, 1.5 / 60);
         EXPECT_NEAR(leg2, std::hypot(-0.74 + 1.56, -0.27 + 1.7275) / 0.9, 1.5 / 60);
         Vec3 end = h.obj(duck).position();
-        EXPECT_NEAR(end.x, markerX + offsets[n - 1], 1e-4);
-        EXPECT_NEAR(end.y, -0.27f, 1e-4);
+        EXPECT_NEAR(end.x, markerX + kSeatDx[n - 1], 1e-4);
+        EXPECT_NEAR(end.y, kSeatY, 1e-4);
     }
     waitFor("WindowBack");
     EXPECT_NEAR(at("WindowBack") - at("DuckIn", 3), 0.5, 1.5 / 60);
+}
+
+// The doorway of house.svg (x 74..264, y 46..182 of its 340 x 305) and the straw along its
+// floor (from y 165 down), in world units where the scene puts the house.
+struct Doorway {
+    float left, right, top, straw, floor;
+};
+Doorway doorway(Harness& h) {
+    GameObject& house = h.obj("house");
+    Box2 b = spriteBox(house, *house.get<Sprite>());
+    auto x = [&](float px) { return b.minX + px / 340 * (b.maxX - b.minX); };
+    auto y = [&](float px) { return b.maxY - px / 305 * (b.maxY - b.minY); };
+    return {x(74), x(264), y(46), y(165), y(182)};
+}
+
+TEST_F(Scene3, TheDucksStandApartOnTheStrawAndNoneShowsOverTheShutWindow) {
+    allDucksIn();
+    Doorway door = doorway(h);
+    for (int n = 1; n <= 3; ++n) {
+        SCOPED_TRACE(n);
+        Box2 duck = shownBox(h.rt(), h.obj(numbered("duck", n)));
+        EXPECT_GE(duck.minX, door.left);
+        EXPECT_LE(duck.maxX, door.right);
+        EXPECT_LE(duck.maxY, door.top);
+        // The feet are down in the straw, not above it and not through the floor.
+        for (const char* leg : {"f", "ff"}) {
+            GameObject& l = h.obj(numbered(leg, n));
+            float foot = spriteBox(l, *l.get<Sprite>()).minY;
+            EXPECT_LE(foot, door.straw) << leg;
+            EXPECT_GE(foot, door.floor) << leg;
+        }
+    }
+    // Side by side, far enough apart that each one's head shows on its own.
+    for (int n = 1; n < 3; ++n) {
+        float gap = h.obj(numbered("duck", n)).position().x - h.obj(numbered("duck", n + 1)).position().x;
+        EXPECT_GE(gap, 0.38f) << "duck" << n << " and duck" << n + 1;
+    }
+    // From the moment the window is shut until day breaks, it hides every part of every duck.
+    h.run(1 + 1.0 / 60);
+    ASSERT_NEAR(h.obj("window1").position().y, -0.26f, 1e-4);
+    Box2 shutter = shownBox(h.rt(), h.obj("window1"));
+    int nights = 0;
+    while (!ran("Day") && h.rt().time() - t0 < 60) {
+        for (int n = 1; n <= 3; ++n) {
+            Box2 duck = shownBox(h.rt(), h.obj(numbered("duck", n)));
+            bool hidden = duck.minX >= shutter.minX && duck.maxX <= shutter.maxX && duck.minY >= shutter.minY &&
+                          duck.maxY <= shutter.maxY;
+            if (!hidden) {
+                ADD_FAILURE() << "duck" << n << " shows at " << h.rt().time() - t0 << " s: y up to " << duck.maxY
+                              << ", the shutter's top " << shutter.maxY;
+                return;
+            }
+        }
+        ++nights;
+        h.frame();
+    }
+    EXPECT_TRUE(ran("Day"));
+    EXPECT_GT(nights, 60 * 10);
 }
 
 class Scene3Night : public Scene3 {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/particle_system.h"
 #include "runtime/runtime.h"
 #include "runtime/sprite.h"
 #include "runtime/view.h"
@@ -66,6 +67,87 @@ inline std::vector<std::string> cutOffParts(const Runtime& rt, const GameObject&
             if (const GameObject* c = rt.world.get(h)) self(self, *c);
     };
     visit(visit, o);
+    return out;
+}
+
+// The box round every shown sprite of the object's tree; an empty box (min above max)
+// when nothing of it shows.
+inline Box2 shownBox(const Runtime& rt, const GameObject& o) {
+    Box2 box;
+    auto visit = [&](auto& self, const GameObject& g) -> void {
+        if (!g.activeInHierarchy()) return;
+        if (auto* s = g.get<Sprite>(); s && s->color.a > 0.01f) {
+            Box2 b = spriteBox(g, *s);
+            box.add({b.minX, b.minY});
+            box.add({b.maxX, b.maxY});
+        }
+        for (ObjectHandle h : g.children())
+            if (const GameObject* c = rt.world.get(h)) self(self, *c);
+    };
+    visit(visit, o);
+    return box;
+}
+
+inline bool overlap(const Box2& a, const Box2& b) {
+    return a.minX < b.maxX && b.minX < a.maxX && a.minY < b.maxY && b.minY < a.maxY;
+}
+
+// What a burst covers on screen now: each of its particles still to be seen, as the turned
+// square it is drawn in, and whatever pops with it (a reward's star sticker) while it shows.
+inline std::vector<Box2> burstCover(const Runtime& rt, const GameObject& o) {
+    std::vector<Box2> out;
+    if (!o.activeInHierarchy()) return out;
+    if (auto* ps = o.get<ParticleSystem>()) {
+        for (const ParticleSystem::Particle& p : ps->particles()) {
+            float k = p.life > 0 ? p.age / p.life : 1;
+            float fade = k < 0.7f ? 1.f : (1 - k) / 0.3f;  // as the renderer fades it
+            if (p.color.a * fade <= 0.05f) continue;
+            float half = (p.size0 + (p.size1 - p.size0) * k) / 2;
+            float r = p.rot * 3.14159265f / 180, reach = half * (std::abs(std::cos(r)) + std::abs(std::sin(r)));
+            Box2 b;
+            b.add({p.pos.x - reach, p.pos.y - reach});
+            b.add({p.pos.x + reach, p.pos.y + reach});
+            out.push_back(b);
+        }
+    }
+    for (ObjectHandle h : o.children()) {
+        const GameObject* c = rt.world.get(h);
+        if (!c || c->get<ParticleSystem>()) continue;  // a burst of its own is looked at on its own
+        Box2 b = shownBox(rt, *c);
+        if (b.minX <= b.maxX && b.maxX - b.minX > 0.01f) out.push_back(b);
+    }
+    return out;
+}
+
+// How much of a target the bursts hide now: the share of its box (sampled on a 16 x 16
+// grid) under some particle or star, and the bursts that hide any of it. What the target
+// throws from itself (a tool's spray, a button's own confetti) is left out: it is part of
+// the thing, not over it.
+struct Hidden {
+    float share = 0;
+    std::vector<std::string> by;
+};
+inline Hidden hiddenBy(const Runtime& rt, const GameObject& target, const Box2& box) {
+    constexpr int kGrid = 16;
+    std::vector<bool> hit(kGrid * kGrid, false);
+    Hidden out;
+    rt.world.forEachObject([&](const GameObject& o) {
+        if (!o.get<ParticleSystem>()) return;
+        for (const GameObject* up = &o; up; up = up->parent())
+            if (up == &target) return;
+        bool any = false;
+        for (const Box2& b : burstCover(rt, o)) {
+            if (!overlap(b, box)) continue;
+            for (int j = 0; j < kGrid; ++j)
+                for (int i = 0; i < kGrid; ++i) {
+                    float x = box.minX + (i + 0.5f) / kGrid * (box.maxX - box.minX);
+                    float y = box.minY + (j + 0.5f) / kGrid * (box.maxY - box.minY);
+                    if (x > b.minX && x < b.maxX && y > b.minY && y < b.maxY) hit[j * kGrid + i] = any = true;
+                }
+        }
+        if (any) out.by.push_back(o.name());
+    });
+    out.share = static_cast<float>(std::count(hit.begin(), hit.end(), true)) / (kGrid * kGrid);
     return out;
 }
 

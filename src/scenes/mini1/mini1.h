@@ -41,6 +41,7 @@ public:
 
 private:
     void panTo(float x, std::string nextStep);
+    void aimGuide(std::string_view box, std::string_view prefix);
     void nextNest(std::string_view prefix, float x, float y, std::string afterBox, std::string addDragStep);
     std::string nest(std::string_view prefix) const { return std::string(prefix) + std::to_string(counter); }
 };

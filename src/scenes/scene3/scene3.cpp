@@ -6,7 +6,15 @@
 namespace dy {
 
 namespace {
-constexpr float kThirdLegOffset[3] = {0.1f, -0.2f, -0.5f};  // from the window marker's x
+// Where each duck settles after its third leg: x from the window marker's x, y its own. The
+// doorway of house.svg holds x -1.61..0.29 and its straw lies from y -0.80 down to -0.97; a
+// duck's feet reach 0.25 below its position and its head 0.89 (0.96 when it glances) above,
+// so at y -0.62 it stands in the straw and stays below the doorway's top, behind the shut
+// window. Duck 1 goes deepest in so the ones after it never walk through it.
+struct Seat {
+    float dx, y;
+};
+constexpr Seat kSeats[3] = {{0.27f, -0.62f}, {-0.135f, -0.62f}, {-0.54f, -0.62f}};
 constexpr float kSkyStep = 0.005f;
 }  // namespace
 
@@ -28,8 +36,9 @@ void scene3::DuckMove3() {
     pauseTweens(leg("f"));
     pauseTweens(leg("ff"));
     if (counter < 1 || counter > 3) throw StepAbort{"no duck in play"};
-    float x = find("window2").localPosition.x + kThirdLegOffset[counter - 1];
-    move(duck()).to(x, -0.27f).speed(kDuckWalk).ease(Ease::linear).then("DuckIn");
+    const Seat& seat = kSeats[counter - 1];
+    float x = find("window2").localPosition.x + seat.dx;
+    move(duck()).to(x, seat.y).speed(kDuckWalk).ease(Ease::linear).then("DuckIn");
 }
 
 void scene3::WindowBack() {
