@@ -56,9 +56,11 @@ if command -v Xvfb >/dev/null; then
     xvfb=$!
     for _ in $(seq 50); do [ -s "$tmp/display" ] && break; sleep 0.1; done
     [ -s "$tmp/display" ] || fail "Xvfb did not start"
-    # What the display's own libraries keep at exit is not this check's business: a
-    # sanitized game is asked for no leak report here.
-    out=$(DISPLAY=":$(head -n 1 "$tmp/display")" ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
+    # Under AddressSanitizer the window's close is leak-checked too: what the display's own
+    # libraries keep is forgiven by their names, and nothing else (a driver unloaded before
+    # the check leaves a leak in a module without a name, which fails this).
+    out=$(DISPLAY=":$(head -n 1 "$tmp/display")" \
+          LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$root/tools/lsan-system-libs.supp:print_suppressions=0" \
           TSAN_OPTIONS="${TSAN_OPTIONS:+$TSAN_OPTIONS }suppressions=$root/tools/tsan-gl-driver.supp" \
           "$game" --scene mainmenu --seconds 1 --ad-network none 2>&1); code=$?
     [ "$code" = 0 ] || fail "the window run exited $code: $out"
