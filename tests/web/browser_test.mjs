@@ -10,13 +10,15 @@
 //  4. on a slow link (1.6 Mbit/s, 150 ms round trip), a first visit's main menu comes at the
 //     same game time as on a fast one and a second visit's boot picture within 1.5 s;
 //  5. on a slow phone (the CPU 4 times slower), the game's time per frame from the boot
-//     screen through Scene 1 to the loading screen after it.
+//     screen through Scene 1 to the loading screen after it;
+//  6. with Scene 1's data pack held back by the network, the story waits on the loading
+//     screen, drawn and going on, and goes into Scene 1 once the pack comes.
 // Where 4 and 5 miss their goals the figures say by how much (figures.json); they do not fail
 // the run, as a shared machine's timing would make them fail at random.
 // The runs that test ads ask for the simulated network with ?ads-network=sim.
 // Any error in the page's console fails it. Screenshots and figures go to the out folder.
 //
-//   node tests/web/browser_test.mjs [--site build/web] [--out build/web-test] [--only touch|story|no-ads|slow]
+//   node tests/web/browser_test.mjs [--site build/web] [--out build/web-test] [--only touch|story|no-ads|slow|late]
 import fs from 'node:fs';
 import path from 'node:path';
 import { launchChromium } from './chromium_launch.mjs';
@@ -380,6 +382,32 @@ async function slowPhoneRun(browser, base) {
   await page.close();
 }
 
+// Scene 1's pack is held at the network until the story has waited on the loading screen
+// for a few seconds; then it is let through.
+async function latePackRun(browser, base) {
+  const page = await browser.newPage();
+  await page.emulate(storyPhone);
+  const lines = [];
+  watch(page, 'late-pack', lines);
+  await page.setRequestInterception(true);
+  const held = [];
+  page.on('request', (r) => (/\/packs\/scene1\.pack$/.test(r.url()) ? held.push(r) : r.continue()));
+  await page.goto(base + '?autoplay&steps=8&log', { waitUntil: 'domcontentloaded' });
+  await until('the loading screen waiting for Scene 1', () => lines.some((l) => /waiting for the data of scene 2/.test(l)), 120000, 100);
+  const t0 = (await probe(page)).time;
+  await sleep(2000);
+  const p = await probe(page);
+  if (p.scene !== SCENES.loading) failures.push(`late pack: the story left the loading screen for scene ${p.scene} without its data`);
+  if (!(p.time > t0)) failures.push('late pack: the loading screen stood still while it waited');
+  if ((await canvasColours(page)) < 8) failures.push('late pack: the loading screen is blank while it waits');
+  await shot(page, 'late-pack-waiting');
+  if (!held.length) failures.push('late pack: Scene 1\'s pack was never asked for');
+  for (const r of held.splice(0)) await r.continue();
+  await until('Scene 1 once its pack came', async () => ((await probe(page)) || {}).scene === SCENES.scene1, 60000, 100);
+  figures.latePackWaitedSeconds = +((await probe(page)).time - t0).toFixed(1);
+  await page.close();
+}
+
 const server = await serve(site);
 const base = `http://127.0.0.1:${server.address().port}/`;
 const browser = await launchChromium();
@@ -389,6 +417,7 @@ try {
   if (only === '' || only === 'no-ads') await noAdsRun(browser, base);
   if (only === '' || only === 'slow') await slowLinkRun(browser, base, figures.noAdsMenuAt ?? 10.017);
   if (only === '' || only === 'slow') await slowPhoneRun(browser, base);
+  if (only === '' || only === 'late') await latePackRun(browser, base);
   if (only === '' || only === 'story') await storyRun(browser, base);
 } catch (e) {
   failures.push(e.message);
