@@ -15,7 +15,16 @@ constexpr const char* kTyres[] = {"tyre1", "tyre2", "tyre3"};
 constexpr const char* kEndButtons[] = {"replay", "home", "rateUs"};
 constexpr float kTyreSpeed = 360;  // degrees per second
 constexpr float kTyreTurns = 1080;
+constexpr double kSecondPeep = 0.9;  // seconds after the truck sets off
 }  // namespace
+
+// The duck family waits off the stage until the truck has gone, so the field the child
+// filled and emptied fills again with someone waving goodbye.
+void scene9::awake() {
+    GameObject& family = find("endFamily");
+    endFamily = family.handle();
+    family.setActive(false);
+}
 
 void scene9::start() {
     enableEndButtons(false);
@@ -101,6 +110,9 @@ void scene9::TruckOut() {
     cue("bestsound", "spiral6");
     find("box1").attach(&find("truck"));
     driveTruck(kTruckGoneX, -kTyreTurns, "TruckStop2");
+    // The chicks call out from the bed as they go, once at the start and once down the road.
+    playSound("peep");
+    routine(kSecondPeep, [this] { playSound("peep"); });
 }
 
 void scene9::TruckStop2() {
@@ -110,6 +122,8 @@ void scene9::TruckStop2() {
 
 void scene9::Step20() {
     log(" Next Button Comes in the scene 9 ... Last ");
+    if (GameObject* family = rt().world.get(endFamily)) family->setActive(true);
+    cue("wellsound", "Confetti");
     after(1, "next11");
 }
 
