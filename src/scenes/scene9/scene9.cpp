@@ -18,14 +18,6 @@ constexpr float kTyreTurns = 1080;
 constexpr double kSecondPeep = 0.9;  // seconds after the truck sets off
 }  // namespace
 
-// The duck family waits off the stage until the truck has gone, so the field the child
-// filled and emptied fills again with someone waving goodbye.
-void scene9::awake() {
-    GameObject& family = find("endFamily");
-    endFamily = family.handle();
-    family.setActive(false);
-}
-
 void scene9::start() {
     enableEndButtons(false);
     disarm("closed");
@@ -122,7 +114,9 @@ void scene9::TruckStop2() {
 
 void scene9::Step20() {
     log(" Next Button Comes in the scene 9 ... Last ");
-    if (GameObject* family = rt().world.get(endFamily)) family->setActive(true);
+    // The duck family waits out of sight until the truck has gone, so the field the child
+    // emptied fills again with someone waving goodbye.
+    if (GameObject* family = rt().world.findAny("endFamily")) family->setActive(true);
     cue("wellsound", "Confetti");
     after(1, "next11");
 }

@@ -28,7 +28,6 @@ public:
 
     std::string storeAddress{kStoreAddress};
 
-    void awake() override;
     void start() override;
     void update() override { lockOrientation(); }
     bool wantsUpdate() const override { return true; }
@@ -56,7 +55,6 @@ public:
     void rateUs();
 
 private:
-    ObjectHandle endFamily{};
     void driveTruck(float toX, float tyreTurn, const char* then);
     void parkTruck();
     void bounceIn(const char* button, float x, float y, float spin, const char* then);
