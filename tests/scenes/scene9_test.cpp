@@ -1,7 +1,9 @@
 // Scene 9, the last: chicks into the box, the lid, the truck, and the three end buttons.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -10,6 +12,7 @@
 #include "game/scene_list.h"
 #include "runtime/particle_system.h"
 #include "runtime/sound.h"
+#include "heard.h"
 #include "support/framing.h"
 #include "support/gate_answer.h"
 #include "support/scene_walk.h"
@@ -350,6 +353,78 @@ TEST_F(Scene9, TheBoxIsHandedOverTheMomentItEntersTheTruckZoneAndNotOnItsBound) 
     }
     EXPECT_TRUE(ran("BoxMoveIn"));
     EXPECT_TRUE(h.errors().empty());
+}
+
+// The end: the chicks peep from the truck as it drives off, and once it has gone a duck
+// family hops in the empty field under confetti and a cheer, clear of the end buttons.
+TEST_F(Scene9, TheEmptyFieldFillsWithAHoppingFamilyClearOfTheEndButtons) {
+    const std::array<const char*, 4> ducks{"endDuck1", "endDuck2", "endDuck3", "endDuck4"};
+    const std::array<const char*, 3> buttons{"replay", "home", "rateUs"};
+    GameObject* family = h.rt().world.findAny("endFamily");
+    ASSERT_NE(family, nullptr);
+    EXPECT_FALSE(family->activeInHierarchy());
+    truckParked();
+    EXPECT_FALSE(family->activeInHierarchy());  // the field is still busy
+    slide("box1", {6, -0.7f}, [&] { return ran("BoxMoveIn"); });
+    lift();
+
+    Heard off = listenUntil(h, [&] { return ran("TruckOut"); });
+    ASSERT_TRUE(off.came);
+    EXPECT_TRUE(off.heardThen("peep"));
+    EXPECT_FALSE(off.heardBefore("peep"));
+    size_t fromDeparture = h.audio.played.size();
+    Heard gone = listenUntil(h, [&] { return ran("Step20"); });
+    ASSERT_TRUE(gone.came);
+    long peeps = std::count_if(h.audio.played.begin() + static_cast<long>(fromDeparture), h.audio.played.end(),
+                               [](const std::string& s) { return soundName(s) == "peep"; });
+    EXPECT_EQ(peeps, 1) << "a second peep down the road";
+    EXPECT_TRUE(gone.heardThen("wellsound"));
+    EXPECT_FALSE(gone.heardBefore("wellsound"));
+    for (const std::string& v : gone.voices)
+        if (v != "wellsound") ADD_FAILURE() << "the cheer falls under " << v;
+    EXPECT_FALSE(anyPartInView(h.rt(), h.obj("truck")));  // the family comes to an empty field
+    EXPECT_TRUE(family->activeInHierarchy());
+    EXPECT_TRUE(h.obj("Confetti").get<ParticleSystem>()->isPlaying());
+
+    // Every duck is wholly in view and hops, each in its own time; none takes a touch.
+    std::array<float, 4> low{}, high{};
+    for (size_t i = 0; i < ducks.size(); ++i) low[i] = high[i] = pos(ducks[i]).y;
+    bool inStep = true;
+    for (int f = 0; f < 90; ++f) {
+        h.frame();
+        for (size_t i = 0; i < ducks.size(); ++i) {
+            SCOPED_TRACE(ducks[i]);
+            float y = pos(ducks[i]).y;
+            low[i] = std::min(low[i], y);
+            high[i] = std::max(high[i], y);
+        }
+        for (const std::string& cut : cutOffParts(h.rt(), *family)) ADD_FAILURE() << cut;
+        inStep = inStep && std::abs((pos(ducks[1]).y - low[1]) - (pos(ducks[2]).y - low[2])) < 1e-4f;
+    }
+    for (size_t i = 0; i < ducks.size(); ++i) EXPECT_GT(high[i] - low[i], 0.05f) << ducks[i];
+    EXPECT_FALSE(inStep) << "the ducklings hop as one";
+    auto noTouch = [&](auto& self, const GameObject& o) -> void {
+        EXPECT_EQ(o.get<BoxCollider>(), nullptr) << o.name();
+        EXPECT_EQ(o.get<TapButton>(), nullptr) << o.name();
+        for (ObjectHandle c : o.children())
+            if (const GameObject* g = h.rt().world.get(c)) self(self, *g);
+    };
+    noTouch(noTouch, *family);
+
+    // The buttons arrive and arm with nothing of the celebration over them.
+    waitFor("ssf");
+    for (int f = 0; f < 60 * 3; ++f) {
+        h.frame();
+        for (const char* b : buttons) {
+            SCOPED_TRACE(b);
+            ASSERT_TRUE(h.armed(b));
+            Box2 art = shownBox(h.rt(), h.obj(b));
+            EXPECT_FALSE(overlap(shownBox(h.rt(), *family), art));
+            Hidden hid = hiddenBy(h.rt(), h.obj(b), art);
+            EXPECT_EQ(hid.share, 0.f) << (hid.by.empty() ? "" : hid.by.front());
+        }
+    }
+    EXPECT_TRUE(h.errors().empty()) << h.errors().front();
 }
 
 struct EndTap {

@@ -15,6 +15,7 @@ constexpr const char* kTyres[] = {"tyre1", "tyre2", "tyre3"};
 constexpr const char* kEndButtons[] = {"replay", "home", "rateUs"};
 constexpr float kTyreSpeed = 360;  // degrees per second
 constexpr float kTyreTurns = 1080;
+constexpr double kSecondPeep = 0.9;  // seconds after the truck sets off
 }  // namespace
 
 void scene9::start() {
@@ -101,6 +102,9 @@ void scene9::TruckOut() {
     cue("bestsound", "spiral6");
     find("box1").attach(&find("truck"));
     driveTruck(kTruckGoneX, -kTyreTurns, "TruckStop2");
+    // The chicks call out from the bed as they go, once at the start and once down the road.
+    playSound("peep");
+    routine(kSecondPeep, [this] { playSound("peep"); });
 }
 
 void scene9::TruckStop2() {
@@ -110,6 +114,10 @@ void scene9::TruckStop2() {
 
 void scene9::Step20() {
     log(" Next Button Comes in the scene 9 ... Last ");
+    // The duck family waits out of sight until the truck has gone, so the field the child
+    // emptied fills again with someone waving goodbye.
+    if (GameObject* family = rt().world.findAny("endFamily")) family->setActive(true);
+    cue("wellsound", "Confetti");
     after(1, "next11");
 }
 
