@@ -4,6 +4,7 @@
 // in every frame, with the same tweens running.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <filesystem>
 #include <fstream>
@@ -155,6 +156,110 @@ TEST(IdleLayer, TheStoryPlaysFrameForFrameAsWithoutIt) {
         EXPECT_EQ(lifeLines[i].time, stillLines[i].time) << lifeLines[i].text;
     }
 }
+
+// Where the child waits with nothing to do, the yard still lives: each of these scenes keeps
+// moving decoration of its own. None of it may be named by anything else in the scene, and none
+// may lie over a thing the child taps or drags, wherever its motion takes it.
+struct Box {
+    float x0, y0, x1, y1;
+    bool overlaps(const Box& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+};
+
+float at(const json& v, size_t i, float dflt) {
+    if (v.is_number()) return v.get<float>();
+    return v.is_array() && v.size() > i ? v[i].get<float>() : dflt;
+}
+
+const json* component(const json& o, const std::string& type) {
+    if (o.contains("components"))
+        for (auto& c : o["components"])
+            if (c.value("type", "") == type) return &c;
+    return nullptr;
+}
+
+struct Placed {
+    std::string name;
+    const json* object;
+    float x, y;
+};
+
+void place(const json& list, float ox, float oy, std::vector<Placed>& out) {
+    for (auto& o : list) {
+        json p = o.value("position", json::array({0, 0, 0}));
+        float x = ox + at(p, 0, 0), y = oy + at(p, 1, 0);
+        out.push_back({o.value("name", ""), &o, x, y});
+        if (o.contains("children")) place(o["children"], x, y, out);
+    }
+}
+
+// The most ground a moving picture covers: its sprite box with room for a tilt, stretched
+// along the whole of a drift.
+Box reach(const Placed& p) {
+    const json& s = *component(*p.object, "Sprite");
+    const json& m = *component(*p.object, "IdleMotion");
+    json scale = p.object->value("scale", json(1.0));
+    float w = at(s["size"], 0, 1) * at(scale, 0, 1), h = at(s["size"], 1, 1) * at(scale, 1, at(scale, 0, 1));
+    json pivot = s.value("pivot", json::array({0.5, 0.5}));
+    float px = at(pivot, 0, 0.5f), py = at(pivot, 1, 0.5f);
+    float r = std::max(w, h) * 0.15f;  // a few degrees of sway, a bob of a fraction of a unit
+    Box b{p.x - w * px - r, p.y - h * py - r, p.x + w * (1 - px) + r, p.y + h * (1 - py) + r};
+    if (m.value("kind", "") == "drift") {
+        float span = m.value("span", 0.0f);
+        if (m.value("speed", 0.1f) < 0) b.x0 -= span;
+        else b.x1 += span;
+    }
+    if (m.value("kind", "") == "bob" || m.value("kind", "") == "hop") {
+        b.y0 -= m.value("amount", 0.0f);
+        b.y1 += m.value("amount", 0.0f);
+    }
+    return b;
+}
+
+void collectStrings(const json& v, std::vector<std::string>& out) {
+    if (v.is_string()) out.push_back(v.get<std::string>());
+    else if (v.is_structured())
+        for (auto& [k, e] : v.items())
+            if (k != "name") collectStrings(e, out);
+}
+
+class WaitingScenes : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(WaitingScenes, MoveWithDecorationThatKeepsClearOfWhatIsTapped) {
+    fs::path file = fs::path(GameApp::defaultDataDir()) / "scenes" / (std::string(GetParam()) + ".json");
+    json scene = json::parse(std::ifstream(file));
+    std::vector<Placed> all;
+    place(scene["objects"], 0, 0, all);
+
+    std::vector<std::string> referenced;
+    collectStrings(scene["objects"], referenced);
+    std::vector<Box> targets;
+    for (auto& p : all)
+        if (auto* c = component(*p.object, "BoxCollider")) {
+            json size = c->value("size", json::array({1, 1}));
+            json centre = c->value("center", json::array({0, 0}));
+            float cx = p.x + at(centre, 0, 0), cy = p.y + at(centre, 1, 0);
+            float hw = at(size, 0, 1) / 2, hh = at(size, 1, 1) / 2;
+            targets.push_back({cx - hw, cy - hh, cx + hw, cy + hh});
+        }
+
+    int moving = 0;
+    for (auto& p : all) {
+        if (!component(*p.object, "IdleMotion") || !component(*p.object, "Sprite")) continue;
+        ++moving;
+        SCOPED_TRACE(p.name);
+        EXPECT_FALSE(p.name.empty());
+        EXPECT_EQ(std::count_if(all.begin(), all.end(), [&](const Placed& q) { return q.name == p.name; }), 1)
+            << "another object shares its name";
+        EXPECT_EQ(std::count(referenced.begin(), referenced.end(), p.name), 0) << "the scene refers to it";
+        EXPECT_FALSE(component(*p.object, "BoxCollider")) << "decoration must not catch taps";
+        Box b = reach(p);
+        for (auto& t : targets)
+            EXPECT_FALSE(b.overlaps(t)) << "it reaches over a target at (" << t.x0 << ", " << t.y0 << ")";
+    }
+    EXPECT_GT(moving, 0) << "nothing moves while the child waits";
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, WaitingScenes, ::testing::Values("scene2", "scene3", "scene6", "scene8"));
 
 }  // namespace
 }  // namespace dy::test
