@@ -385,7 +385,11 @@ async function slowPhoneRun(browser, base) {
 // Scene 1's pack is held at the network until the story has waited on the loading screen
 // for a few seconds; then it is let through.
 async function latePackRun(browser, base) {
-  const page = await browser.newPage();
+  // A profile of its own: the service worker the earlier runs installed would hand the
+  // pack over from its cache, behind the network's back.
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.setBypassServiceWorker(true);
   await page.emulate(storyPhone);
   const lines = [];
   watch(page, 'late-pack', lines);
@@ -406,6 +410,7 @@ async function latePackRun(browser, base) {
   await until('Scene 1 once its pack came', async () => ((await probe(page)) || {}).scene === SCENES.scene1, 60000, 100);
   figures.latePackWaitedSeconds = +((await probe(page)).time - t0).toFixed(1);
   await page.close();
+  await context.close();
 }
 
 const server = await serve(site);
