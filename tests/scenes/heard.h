@@ -80,6 +80,7 @@ Heard listenUntil(Harness& h, Came came, double limit = 40) {
     return heard;
 }
 
+// Every quack, in the order the ducks of a scene say them as they arrive.
 inline const std::vector<std::string>& quacks() {
     static const std::vector<std::string> q{"quack1", "quack2", "quackquack"};
     return q;

@@ -203,10 +203,9 @@ TEST_F(Scene3, TheNextButtonLeadsToSceneNumberFive) {
 TEST_F(Scene3, EachDuckQuacksOnceAsItArrivesAndNotUnderACheer) {
     waitFor("WindowBtnTrue");
     h.tap("window1");
-    const char* quack[] = {"quack1", "quack2", "quackquack"};
     for (int n = 1; n <= 3; ++n) {
         SCOPED_TRACE(n);
-        expectArrivalQuack(listenUntil(h, [&] { return at("DuckBtnTrue", n - 1) >= 0; }), quack[n - 1]);
+        expectArrivalQuack(listenUntil(h, [&] { return at("DuckBtnTrue", n - 1) >= 0; }), quacks()[n - 1]);
         h.tap(numbered("duck", n));
     }
     Heard rest = listenUntil(h, [&] { return ran("next1"); });

@@ -238,13 +238,12 @@ TEST_F(Scene5, TheNextButtonLeadsToSceneSixThroughTheLoadingScreen) {
 
 // Each duck quacks its own hello as its window opens on it.
 TEST_F(Scene5, EachDuckQuacksOnceAsItsWindowOpensAndNotUnderACheer) {
-    const char* quack[] = {"quack1", "quack2", "quackquack"};
     for (int b = 0; b < 3; ++b) {
         const BoxCase& box = kBoxes[b];
         SCOPED_TRACE(box.n);
         waitFor("WindowBtnTrue" + box.n);
         h.tap("window" + box.n + "1");
-        expectArrivalQuack(listenUntil(h, [&] { return ran("DuckBtnTrue" + box.n); }), quack[b]);
+        expectArrivalQuack(listenUntil(h, [&] { return ran("DuckBtnTrue" + box.n); }), quacks()[b]);
         h.tap("duck" + box.n);
     }
 }

@@ -331,13 +331,12 @@ TEST_F(Scene6, TheNextButtonLeadsToSceneSevenAndAReplayStartsAfresh) {
 
 // Each duck quacks its own hello as its window opens on it.
 TEST_F(Scene6, EachDuckQuacksOnceAsItsWindowOpensAndNotUnderACheer) {
-    const char* quack[] = {"quack1", "quack2", "quackquack"};
     for (int b = 0; b < 3; ++b) {
         const BoxCase& box = kBoxes[b];
         SCOPED_TRACE(box.n);
         waitFor("WindowBtnTrue" + box.n);
         h.tap("window" + box.n + "1");
-        expectArrivalQuack(listenUntil(h, [&] { return ran("DuckBtnTrue" + box.n); }), quack[b]);
+        expectArrivalQuack(listenUntil(h, [&] { return ran("DuckBtnTrue" + box.n); }), quacks()[b]);
         h.tap("duck" + box.n);
     }
 }
