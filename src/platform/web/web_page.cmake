@@ -53,15 +53,28 @@ add_custom_target(duckyard_packs ALL
     VERBATIM)
 add_dependencies(duckyard_packs duckyard_font)
 
-# The page around the game, its privacy policy page, and the boot picture it shows at once
-# while the rest arrives.
-foreach(page_file IN ITEMS "web/index.html" "web/privacy.html" "data/sprites/screens/boot_bg.svg")
+# The page around the game, its ad side, its privacy policy page, and the boot picture it
+# shows at once while the rest arrives.
+foreach(page_file IN ITEMS "web/index.html" "web/ad_page.js" "web/privacy.html" "data/sprites/screens/boot_bg.svg")
     get_filename_component(page_name "${page_file}" NAME)
     add_custom_command(OUTPUT "${DUCKYARD_WEB_OUT}/${page_name}"
         COMMAND ${CMAKE_COMMAND} -E copy "${CMAKE_SOURCE_DIR}/${page_file}" "${DUCKYARD_WEB_OUT}/${page_name}"
         DEPENDS "${CMAKE_SOURCE_DIR}/${page_file}")
     list(APPEND PAGE_OUTPUTS "${DUCKYARD_WEB_OUT}/${page_name}")
 endforeach()
+
+# The publisher's ad settings (docs/ads.md), served beside the page as ad-settings.json. The
+# shipped file asks for no ads and names no ids; a publisher builds with their own:
+#   cmake --preset web -DDUCKYARD_WEB_AD_SETTINGS=/path/to/their-ad-settings.json
+set(DUCKYARD_WEB_AD_SETTINGS "${CMAKE_SOURCE_DIR}/web/ad-settings.json" CACHE FILEPATH
+    "the web ad settings the page is built with")
+if(NOT EXISTS "${DUCKYARD_WEB_AD_SETTINGS}" OR IS_DIRECTORY "${DUCKYARD_WEB_AD_SETTINGS}")
+    message(FATAL_ERROR "DUCKYARD_WEB_AD_SETTINGS: no file ${DUCKYARD_WEB_AD_SETTINGS}")
+endif()
+add_custom_command(OUTPUT "${DUCKYARD_WEB_OUT}/ad-settings.json"
+    COMMAND ${CMAKE_COMMAND} -E copy "${DUCKYARD_WEB_AD_SETTINGS}" "${DUCKYARD_WEB_OUT}/ad-settings.json"
+    DEPENDS "${DUCKYARD_WEB_AD_SETTINGS}")
+list(APPEND PAGE_OUTPUTS "${DUCKYARD_WEB_OUT}/ad-settings.json")
 add_custom_target(duckyard_page ALL DEPENDS ${PAGE_OUTPUTS})
 
 # What makes the page an app a phone installs: its manifest and home-screen icons (drawn by
