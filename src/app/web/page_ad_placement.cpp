@@ -49,25 +49,31 @@ EM_JS(void, dy_ad_config, (int id, int soundOn), {
     if (Module.adPage) Module.adPage.adConfig(!!soundOn, function() { Module.adGlue(id, "ready", ""); });
 });
 
-EM_JS(void, dy_ad_break, (int id, const char* type, const char* name), {
+EM_JS(int, dy_ad_break, (int id, const char* type, const char* name), {
     var t = UTF8ToString(type);
     var calls = {};
     ["beforeAd", "afterAd", "beforeReward", "adDismissed", "adViewed"].forEach(function(c) {
         calls[c] = function() { Module.adGlue(id, c, ""); };
     });
     calls.adBreakDone = function(status) { Module.adGlue(id, "adBreakDone", status); };
-    if (!Module.adPage) return calls.adBreakDone("notReady");
-    Module.adPage.adBreak(t, UTF8ToString(name), calls, id);
+    if (!Module.adPage) {
+        calls.adBreakDone("notReady");
+        return 0;
+    }
+    return Module.adPage.adBreak(t, UTF8ToString(name), calls) | 0;
 });
 
 EM_JS(void, dy_ad_show_reward, (int id), {
     if (Module.adPage) Module.adPage.showReward(id);
 });
 
-EM_JS(void, dy_ad_add_unit, (int id, const char* slot, int w, int h, const char* pos, float x, float y, float aw, float ah), {
-    if (!Module.adPage) return Module.adGlue(id, "unit", "0");
-    Module.adPage.addDisplayUnit(UTF8ToString(slot), w, h, UTF8ToString(pos), {x: x, y: y, w: aw, h: ah},
-                                 function(filled) { Module.adGlue(id, "unit", filled ? "1" : "0"); }, id);
+EM_JS(int, dy_ad_add_unit, (int id, const char* slot, int w, int h, const char* pos, float x, float y, float aw, float ah), {
+    if (!Module.adPage) {
+        Module.adGlue(id, "unit", "0");
+        return 0;
+    }
+    return Module.adPage.addDisplayUnit(UTF8ToString(slot), w, h, UTF8ToString(pos), {x: x, y: y, w: aw, h: ah},
+                                        function(filled) { Module.adGlue(id, "unit", filled ? "1" : "0"); }) | 0;
 });
 
 EM_JS(void, dy_ad_show_unit, (int id, int shown), {
@@ -174,14 +180,22 @@ int PageAdPlacement::adBreak(BreakType type, const std::string& name, AdBreakCal
         else if (kind == "adViewed") call(calls.adViewed);
         else if (kind == "adBreakDone") {
             waiting_.erase(id);  // it is the break's last word
+            pageIds_.erase(id);
             if (calls.adBreakDone) calls.adBreakDone(detail);
         }
     };
-    dy_ad_break(id, std::string(breakTypeName(type)).c_str(), name.c_str());
+    int onPage = dy_ad_break(id, std::string(breakTypeName(type)).c_str(), name.c_str());
+    if (waiting_.count(id)) pageIds_[id] = onPage;  // a break may be over before it returns
     return id;
 }
 
-void PageAdPlacement::showReward(int id) { dy_ad_show_reward(id); }
+// The page numbers its breaks and units itself; the network knows ours.
+int PageAdPlacement::pageId(int id) const {
+    auto it = pageIds_.find(id);
+    return it == pageIds_.end() ? 0 : it->second;
+}
+
+void PageAdPlacement::showReward(int id) { dy_ad_show_reward(pageId(id)); }
 
 int PageAdPlacement::addDisplayUnit(const std::string& slot, int w, int h, AdPosition pos, Area area,
                                     std::function<void(bool)> done) {
@@ -190,15 +204,16 @@ int PageAdPlacement::addDisplayUnit(const std::string& slot, int w, int h, AdPos
         waiting_.erase(id);
         if (done) done(d == "1");
     };
-    dy_ad_add_unit(id, slot.c_str(), w, h, positionName(pos), area.x, area.y, area.w, area.h);
+    pageIds_[id] = dy_ad_add_unit(id, slot.c_str(), w, h, positionName(pos), area.x, area.y, area.w, area.h);
     return id;
 }
 
-void PageAdPlacement::showDisplayUnit(int id, bool shown) { dy_ad_show_unit(id, shown ? 1 : 0); }
+void PageAdPlacement::showDisplayUnit(int id, bool shown) { dy_ad_show_unit(pageId(id), shown ? 1 : 0); }
 
 void PageAdPlacement::removeDisplayUnit(int id) {
     waiting_.erase(id);
-    dy_ad_remove_unit(id);
+    dy_ad_remove_unit(pageId(id));
+    pageIds_.erase(id);
 }
 
 bool PageAdPlacement::hasConsentPlatform() { return dy_ad_has_cmp() != 0; }

@@ -33,7 +33,9 @@ public:
 
 private:
     using Handler = std::function<void(const std::string& kind, const std::string& detail)>;
+    int pageId(int id) const;
     std::map<int, Handler> waiting_;
+    std::map<int, int> pageIds_;  // our number -> the page's, for breaks and units
     int nextId_ = 1;
 };
 
