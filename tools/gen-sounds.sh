@@ -238,7 +238,7 @@ sting() {
 CHEER_RISE=500
 CHEER_FALL=600
 VOICE_AT=0.06   # the word comes in on the sting's second note: praise at once
-VOICE_LEAD=0.09
+VOICE_LEAD=0.07
 voice() {
   local name="$1" text="$2" key="$3" fall="${5:-$CHEER_FALL}" len vs ve lead span
   printf '%s\n(write_labels "%s" "%s")\n' "$(cat "$W/labels.scm")" "$text" "$W/v.lab" > "$W/v.scm"
@@ -283,7 +283,7 @@ voice() {
   finish "$W/v_all.wav" "$name" 0.002 0.02
 }
 
-voice tasksound      "Yes!"              0 0.75 300  # falls an octave by itself
+voice tasksound      "Yes!"              0 0.75 300  # falls 7 semitones by itself
 voice tasksound1     "Wow!"              2
 voice tasksound2     "Hooray!"           4
 voice wellsound      "Well done!"        5
