@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ads/web/web_ad_settings.h"
+#include "ads/web/web_ads_core.h"
 #include "app/game_app.h"
 #include "fake_ad_page.h"
 #include "game/scene_list.h"
@@ -336,6 +337,38 @@ TEST(WebAds, ARewardComesOnlyForAnAdWatchedToItsEnd) {
         EXPECT_EQ(closes, c.closes);
         EXPECT_EQ(ad->canShow(), c.showableAfter);
         EXPECT_FALSE(page.adUp);
+    }
+}
+
+// An ad that never says it has gone, or a consent form nobody answers, holds the game for
+// two minutes at most: then the story goes on (without ads where consent never came).
+TEST(WebAds, APageThatNeverLetsGoHoldsTheGameTwoMinutesAtMost) {
+    {
+        SCOPED_TRACE("an ad that never ends");
+        FakeAdPage page;
+        page.breakStatuses = {"frequencyCapped", "viewed"};
+        page.adFrames = 1000000;
+        WebRun r(page);
+        ASSERT_TRUE(r.reaches(kScene1, 300)) << "the story stopped at scene " << r.rt().sceneNumber();
+        EXPECT_NEAR(r.adRealSeconds, WebAdsCore::kLongestCover, 1) << "the game waited under the ad meanwhile";
+        EXPECT_EQ(r.countOf("did not go in 120 s: the game goes on"), 1u);
+        EXPECT_EQ(r.audio.holds, (std::vector<bool>{true, false}));
+        EXPECT_TRUE(r.rt().overlays.empty() || !r.rt().overlays.back()->blocking());
+    }
+    {
+        SCOPED_TRACE("a form nobody answers");
+        FakeAdPage page;
+        page.storedConsent = TcfEvent{"cmpuishown", true, ""};
+        WebRun r(page);
+        ASSERT_TRUE(r.reaches(kMainMenu, 200));
+        EXPECT_GE(r.app->elapsed(), WebAdsCore::kLongestCover);
+        EXPECT_EQ(r.countOf("did not go in 120 s: the game goes on"), 1u);
+        EXPECT_EQ(page.count("loadTag"), 0u) << "no consent, no ads";
+        // Answered later after all: ads start in no run but the next, as on a phone.
+        page.answerConsent(TcfEvent{"useractioncomplete", true, "1111111111"});
+        r.runFor(2);
+        EXPECT_EQ(page.count("loadTag"), 0u);
+        EXPECT_TRUE(r.errors().empty()) << r.errors().front();
     }
 }
 

@@ -20,8 +20,11 @@ class Runtime;
 class PageCoverScreen : public Overlay {
 public:
     bool blocking() const override { return true; }
-    void update(double, const InputFrame&, const View&) override {}
+    void update(double realDt, const InputFrame&, const View&) override {
+        if (tick) tick(realDt);
+    }
     void draw(Renderer&, const View&) override {}
+    std::function<void(double realDt)> tick;
 };
 
 // What the web network's three SDKs share: the page, the publisher's settings, the screen
@@ -38,9 +41,15 @@ public:
     void info(const std::string& line);
 
     // The game goes still under the page's ad or form; covers nest (an ad during a form).
-    void cover();
-    void uncover();
+    // A page whose ad or form never says it has gone (a broken script, a form closed
+    // without an answer) must not hold the game for good: after kLongestCover of real time
+    // the game goes on, and `onCoverGivenUp` tells whoever covered it.
+    // cover() returns the spell it belongs to; an uncover() of a spell given up on is none.
+    int cover();
+    void uncover(int spell);
     bool covered() const { return covers_ > 0; }
+    static constexpr double kLongestCover = 120;
+    std::vector<std::function<void()>> onCoverGivenUp;
 
     int addScreenHandler(std::function<void(bool)> fn);
     void removeScreenHandler(int token);
@@ -62,6 +71,8 @@ private:
     WebAdSettings settings_;
     PageCoverScreen screen_;
     int covers_ = 0;
+    int spell_ = 0;  // counts the spells given up on
+    double coveredFor_ = 0;
     std::vector<std::pair<int, std::function<void(bool)>>> screenHandlers_;
     int nextToken_ = 1;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

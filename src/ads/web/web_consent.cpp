@@ -52,7 +52,7 @@ void WebConsentSdk::onEvent(const TcfEvent& e) {
     settle(updateDone_);
     if (covering_) {
         covering_ = false;
-        core_->uncover();
+        core_->uncover(spell_);
     }
     settle(formDone_);
 }
@@ -70,7 +70,17 @@ void WebConsentSdk::showConsentForm(ConsentDone done) {
     if (settled(status_)) return settle(formDone_);
     if (!covering_) {
         covering_ = true;
-        core_->cover();
+        spell_ = core_->cover();
+    }
+    if (!watching_) {
+        watching_ = true;
+        // Given up on: taken as a form closed without an answer, so no ads, and the story
+        // goes on.
+        core_->onCoverGivenUp.push_back([this, life = core_->life()] {
+            if (!life.lock() || !covering_) return;
+            covering_ = false;
+            settle(formDone_);
+        });
     }
 }
 

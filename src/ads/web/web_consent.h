@@ -30,7 +30,9 @@ private:
     void onEvent(const TcfEvent& e);
     void settle(ConsentDone& d);
     std::shared_ptr<WebAdsCore> core_;
-    bool asked_ = false, listening_ = false, platform_ = false, covering_ = false, toldNoPlatform_ = false;
+    bool asked_ = false, listening_ = false, platform_ = false, covering_ = false, toldNoPlatform_ = false,
+         watching_ = false;
+    int spell_ = 0;
     ConsentStatus status_ = ConsentStatus::unknown;
     std::optional<bool> gdprApplies_;
     std::string purposes_;

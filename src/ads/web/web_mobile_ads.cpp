@@ -45,7 +45,7 @@ protected:
         calls.beforeAd = whileAlive<>(*core_, [self] {
             self->covering_ = true;
             self->seen_ = true;
-            self->core_->cover();
+            self->spell_ = self->core_->cover();
         });
         calls.afterAd = whileAlive<>(*core_, [self] { self->endCover(); });
         calls.adViewed = whileAlive<>(*core_, [viewed] {
@@ -76,12 +76,12 @@ private:
     void endCover() {
         if (!covering_) return;
         covering_ = false;
-        core_->uncover();
+        core_->uncover(spell_);
     }
     std::shared_ptr<WebAdsCore> core_;
     BreakType type_;
     std::string name_;
-    int breakId_ = 0;
+    int breakId_ = 0, spell_ = 0;
     bool seen_ = false, destroyed_ = false, breakUnderWay_ = false, covering_ = false;
     std::function<void()> closed_;
     std::function<void(AdError)> failed_;
