@@ -230,15 +230,45 @@ function compare({ nativeUrls, webUrl, labels, threshold }) {
     g.drawImage(img, 0, 0);
     return g.getImageData(0, 0, c.width, c.height);
   };
+  // The game's 16:9 view in the middle, the letterbox bars around it: the bars are drawn
+  // from a blurred copy of the backdrop, a way of drawing of their own, so each has its figure.
+  const inView = (w, h) => {
+    const vw = Math.min(w, Math.round((h * 16) / 9)), vh = Math.min(h, Math.round((w * 9) / 16));
+    const x0 = Math.round((w - vw) / 2), y0 = Math.round((h - vh) / 2);
+    return (x, y) => x >= x0 && x < x0 + vw && y >= y0 && y < y0 + vh;
+  };
+  const near = (a, i, b, j) => Math.abs(a.data[i] - b.data[j]) <= threshold && Math.abs(a.data[i + 1] - b.data[j + 1]) <= threshold &&
+    Math.abs(a.data[i + 2] - b.data[j + 2]) <= threshold;
+  // Whether pixel (x, y) of a has its like in b at most one pixel away: two rasterisers that
+  // place an edge half a pixel apart do not count, a missing shape or another colour does.
+  const matchedNearby = (a, b, x, y) => {
+    const i = 4 * (y * a.width + x);
+    for (let dy = -1; dy <= 1; ++dy)
+      for (let dx = -1; dx <= 1; ++dx) {
+        const xx = x + dx, yy = y + dy;
+        if (xx < 0 || yy < 0 || xx >= b.width || yy >= b.height) continue;
+        if (near(a, i, b, 4 * (yy * b.width + xx))) return true;
+      }
+    return false;
+  };
   const figures = (a, b) => {
-    let sum = 0, over = 0;
-    for (let i = 0; i < a.data.length; i += 4) {
-      const d = Math.max(Math.abs(a.data[i] - b.data[i]), Math.abs(a.data[i + 1] - b.data[i + 1]), Math.abs(a.data[i + 2] - b.data[i + 2]));
-      sum += Math.abs(a.data[i] - b.data[i]) + Math.abs(a.data[i + 1] - b.data[i + 1]) + Math.abs(a.data[i + 2] - b.data[i + 2]);
-      if (d > threshold) over++;
-    }
-    const n = a.data.length / 4;
-    return { meanAbs: +(sum / (3 * n)).toFixed(2), differPercent: +((100 * over) / n).toFixed(2) };
+    const inside = inView(a.width, a.height);
+    let sum = 0, over = 0, view = 0, viewOver = 0, viewApart = 0;
+    for (let y = 0, i = 0; y < a.height; ++y)
+      for (let x = 0; x < a.width; ++x, i += 4) {
+        const dr = Math.abs(a.data[i] - b.data[i]), dg = Math.abs(a.data[i + 1] - b.data[i + 1]), db = Math.abs(a.data[i + 2] - b.data[i + 2]);
+        sum += dr + dg + db;
+        const differs = Math.max(dr, dg, db) > threshold;
+        if (differs) over++;
+        if (!inside(x, y)) continue;
+        view++;
+        if (!differs) continue;
+        viewOver++;
+        if (!matchedNearby(a, b, x, y) || !matchedNearby(b, a, x, y)) viewApart++;
+      }
+    const n = a.width * a.height, percent = (k, of) => (of ? +((100 * k) / of).toFixed(2) : null);
+    return { meanAbs: +(sum / (3 * n)).toFixed(2), differPercent: percent(over, n), viewPercent: percent(viewOver, view),
+      barsPercent: percent(over - viewOver, n - view), viewBeyondPixelPercent: percent(viewApart, view) };
   };
   return Promise.all([load(webUrl), ...nativeUrls.map(load)]).then(([web, ...natives]) => {
     const w = web.naturalWidth, h = web.naturalHeight;
@@ -260,17 +290,17 @@ function compare({ nativeUrls, webUrl, labels, threshold }) {
     g.fillText(labels.left, 10, bar / 2);
     g.fillText(labels.right, w + gap + 10, bar / 2);
 
-    // Where they differ, in red over a pale copy of the web picture, at half size.
+    // Where they differ over a pale copy of the web picture, at half size: red where nothing
+    // like it lies within a pixel in the other picture, orange where only an edge moved.
     const map = new ImageData(w, h);
-    for (let i = 0; i < webPx.data.length; i += 4) {
-      const d = Math.max(Math.abs(same.data[i] - webPx.data[i]), Math.abs(same.data[i + 1] - webPx.data[i + 1]), Math.abs(same.data[i + 2] - webPx.data[i + 2]));
-      const grey = 200 + (webPx.data[i] + webPx.data[i + 1] + webPx.data[i + 2]) / 3 * 55 / 255;
-      const on = d > threshold;
-      map.data[i] = on ? 230 : grey;
-      map.data[i + 1] = on ? 30 : grey;
-      map.data[i + 2] = on ? 30 : grey;
-      map.data[i + 3] = 255;
-    }
+    for (let y = 0, i = 0; y < h; ++y)
+      for (let x = 0; x < w; ++x, i += 4) {
+        const grey = 200 + (((webPx.data[i] + webPx.data[i + 1] + webPx.data[i + 2]) / 3) * 55) / 255;
+        let c = [grey, grey, grey];
+        if (!near(same, i, webPx, i))
+          c = matchedNearby(same, webPx, x, y) && matchedNearby(webPx, same, x, y) ? [255, 170, 40] : [230, 30, 30];
+        map.data.set([c[0], c[1], c[2], 255], i);
+      }
     const full = document.createElement('canvas');
     full.width = w; full.height = h;
     full.getContext('2d').putImageData(map, 0, 0);
@@ -296,17 +326,35 @@ async function pool(items, n, fn) {
   return results;
 }
 
+// The nearby native frame a web shot is closest to, judged inside the view beyond a pixel's
+// slack; a frame or two
+// apart only when that one matches clearly better than the same frame.
+function judge(byOffset) {
+  const same = byOffset[OFFSETS.indexOf(0)];
+  let best = OFFSETS.indexOf(0);
+  byOffset.forEach((f, i) => { if (f.viewBeyondPixelPercent < byOffset[best].viewBeyondPixelPercent) best = i; });
+  const offset = OFFSETS[best];
+  return { ...same, bestOffset: offset, bestBeyondPixelPercent: byOffset[best].viewBeyondPixelPercent,
+    apart: offset !== 0 && byOffset[best].viewBeyondPixelPercent < (2 / 3) * same.viewBeyondPixelPercent };
+}
+
+const signed = (k) => (k > 0 ? `+${k}` : String(k));
+
 function writeIndex(rows, errors, seconds) {
   const sorted = [...rows].sort((a, b) => b.differPercent - a.differPercent);
-  const md = ['# Native and web side by side', '',
-    `Game frames at ${FPS} per second; a pixel differs when a channel is more than ${THRESHOLD} apart. ` +
-    'The best frame is the native frame near the web one that matches it best: far better than the same ' +
-    'frame means the two are a frame or two apart, not drawn differently.', '',
-    '| differ % | mean abs | best frame (differ %) | scene | moment | size | game time | pair | where |',
-    '|---:|---:|---|---|---|---|---:|---|---|'];
+  const explain = `A pixel differs when one of its channels is more than ${THRESHOLD} apart (0-255), in the whole ` +
+    'picture, inside the game\'s 16:9 view and in the letterbox bars around it; "beyond 1 px" counts only the pixels ' +
+    'in view with no like within a pixel in the other picture (an edge placed a pixel apart does not count; another ' +
+    `colour or a missing shape does). Best frame: the native frame within ${OFFSETS[OFFSETS.length - 1]} of the web one ` +
+    `(${FPS} a second) that matches it best beyond 1 px; ` +
+    '"apart" where it matches clearly better than the same frame, a timing mismatch rather than a drawing one.';
+  const md = ['# Native and web side by side', '', explain, '',
+    '| differ % | in view % | beyond 1 px % | bars % | mean abs | best frame (beyond 1 px %) | scene | moment | size | game time | pair | map |',
+    '|---:|---:|---:|---:|---:|---|---|---|---|---:|---|---|'];
   for (const r of sorted)
-    md.push(`| ${r.differPercent} | ${r.meanAbs} | ${r.bestOffset ? (r.bestOffset > 0 ? '+' : '') + r.bestOffset : '0'} (${r.bestDifferPercent}) | ` +
-      `${r.scene} | ${r.moment} | ${r.size} | ${r.time.toFixed(3)} s (frame ${r.frame}) | [pair](${r.pair}) | [map](${r.diff}) |`);
+    md.push(`| ${r.differPercent} | ${r.viewPercent} | ${r.viewBeyondPixelPercent} | ${r.barsPercent ?? '-'} | ${r.meanAbs} | ` +
+      `${signed(r.bestOffset)} (${r.bestBeyondPixelPercent})${r.apart ? ' apart' : ''} | ${r.scene} | ${r.moment} | ${r.size} | ` +
+      `${r.time.toFixed(3)} s (frame ${r.frame}) | [pair](${r.pair}) | [map](${r.diff}) |`);
   if (errors.length) md.push('', '## Errors in the page', '', ...errors.map((e) => `- ${e}`));
   md.push('', `Made in ${seconds} s.`, '');
   fs.writeFileSync(path.join(out, 'index.md'), md.join('\n'));
@@ -315,16 +363,16 @@ function writeIndex(rows, errors, seconds) {
   const html = [`<!doctype html><meta charset="utf-8"><title>Native and web side by side</title>
 <style>body{font-family:sans-serif;background:#eee;margin:1em}figure{background:#fff;margin:0 0 1.5em;padding:.5em}
 img{max-width:100%;display:block}figcaption{font-size:15px;margin:.3em 0}.big{color:#b00;font-weight:bold}
-.maps img{max-width:48%;display:inline-block;margin-right:1%}</style>
-<h1>Native and web side by side</h1><p>Native (headless) on the left, Chromium on the right, at the same game frame
-(${FPS} a second). A pixel differs when a channel is more than ${THRESHOLD} apart; the list runs from the largest
-difference down. The best frame is the nearby native frame that matches the web one best.</p>`];
+.map img{max-width:48%}</style>
+<h1>Native and web side by side</h1><p>Native (headless) on the left, Chromium on the right, at the same game frame;
+below each pair, where they differ (red; orange where only an edge sits a pixel apart). The list runs from the largest difference down. ${esc(explain)}</p>`];
   for (const r of sorted)
-    html.push(`<figure><figcaption><span class="${r.differPercent >= 2 ? 'big' : ''}">${r.differPercent}% differ</span>,
-mean ${r.meanAbs}; best frame ${r.bestOffset >= 0 ? '+' : ''}${r.bestOffset} (${r.bestDifferPercent}%) —
+    html.push(`<figure><figcaption><span class="${r.differPercent >= 2 ? 'big' : ''}">${r.differPercent}% differ</span>
+(in view ${r.viewPercent}%, beyond 1 px ${r.viewBeyondPixelPercent}%, bars ${r.barsPercent ?? '-'}%), mean ${r.meanAbs};
+best frame ${signed(r.bestOffset)} (${r.bestBeyondPixelPercent}% beyond 1 px)${r.apart ? ', <b>frames apart</b>' : ''} —
 ${esc(r.scene)} · ${esc(r.moment)} · ${esc(r.size)} · ${r.time.toFixed(3)} s (frame ${r.frame})</figcaption>
 <a href="${esc(r.pair)}"><img loading="lazy" src="${esc(r.pair)}"></a>
-<div class="maps"><a href="${esc(r.diff)}"><img loading="lazy" src="${esc(r.diff)}"></a></div></figure>`);
+<div class="map"><a href="${esc(r.diff)}"><img loading="lazy" src="${esc(r.diff)}"></a></div></figure>`);
   if (errors.length) html.push('<h2>Errors in the page</h2><ul>' + errors.map((e) => `<li>${esc(e)}</li>`).join('') + '</ul>');
   fs.writeFileSync(path.join(out, 'index.html'), html.join('\n') + '\n');
   fs.writeFileSync(path.join(out, 'figures.json'), JSON.stringify(sorted, null, 1) + '\n');
@@ -362,7 +410,7 @@ try {
   const page = await browser.newPage();
   // A page of the pictures' own origin, so that their pixels can be read.
   if (pairs.length) await page.goto(outBase + pairs[0].web.file, { waitUntil: 'domcontentloaded' });
-  rows = await pool(pairs, 1, async ({ scene, size, web, native }) => {
+  for (const { scene, size, web, native } of pairs) {
     const moment = { name: web.moment };
     const got = await page.evaluate(compare, {
       nativeUrls: native.map((f) => outBase + f), webUrl: outBase + web.file, threshold: THRESHOLD,
@@ -372,13 +420,9 @@ try {
     const diff = path.join('diff', fileName(scene, moment, size));
     fs.writeFileSync(path.join(out, pair), Buffer.from(got.pair.split(',')[1], 'base64'));
     fs.writeFileSync(path.join(out, diff), Buffer.from(got.diff.split(',')[1], 'base64'));
-    const same = got.byOffset[OFFSETS.indexOf(0)];
-    let best = OFFSETS.indexOf(0);
-    got.byOffset.forEach((f, i) => { if (f.differPercent < got.byOffset[best].differPercent) best = i; });
-    return { scene: `${scene.n} ${scene.name}`, moment: web.moment, size: size.name, frame: web.frame, time: web.time,
-      differPercent: same.differPercent, meanAbs: same.meanAbs, bestOffset: OFFSETS[best],
-      bestDifferPercent: got.byOffset[best].differPercent, byOffset: got.byOffset, pair, diff };
-  });
+    rows.push({ scene: `${scene.n} ${scene.name}`, moment: web.moment, size: size.name, frame: web.frame, time: web.time,
+      ...judge(got.byOffset), byOffset: Object.fromEntries(OFFSETS.map((k, i) => [signed(k), got.byOffset[i]])), pair, diff });
+  }
   await page.close();
 } finally {
   await browser.close();
@@ -387,8 +431,9 @@ try {
 }
 const sorted = writeIndex(rows, errors, Math.round((Date.now() - t0) / 1000));
 for (const r of sorted)
-  log(`${String(r.differPercent).padStart(6)} % differ  mean ${String(r.meanAbs).padStart(5)}  best ${r.bestOffset >= 0 ? '+' : ''}${r.bestOffset} ` +
-    `(${r.bestDifferPercent} %)  ${r.pair}`);
+  log(`${String(r.differPercent).padStart(6)} % differ (in view ${String(r.viewPercent).padStart(5)}, beyond 1 px ` +
+    `${String(r.viewBeyondPixelPercent).padStart(5)}, bars ${String(r.barsPercent ?? '-').padStart(5)})` +
+    `  best frame ${signed(r.bestOffset)}${r.apart ? ' apart' : ''}  ${r.pair}`);
 for (const e of errors) console.error('side-by-side: page error:', e);
 log(`${rows.length} pairs in ${Math.round((Date.now() - t0) / 1000)} s: ${path.join(out, 'index.html')}, index.md`);
 if (errors.length) process.exitCode = 1;
