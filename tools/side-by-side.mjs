@@ -124,8 +124,9 @@ async function findMoments(browser, scene, errors) {
     sbs.frame(false);
     for (;;) {
       const p = window.duckyard.probe();
-      if (p && p.frame !== sbs.frames) throw new Error(`the game stepped ${p.frame} frames of the ${sbs.frames} it was given`);
-      if (!p || p.scene !== scene || sbs.frames >= maxFrames || window.duckyard.ended) break;
+      if (!p) throw new Error(`the game did not start (${window.duckyard.ended || 'no probe'})`);
+      if (p.frame !== sbs.frames) throw new Error(`the game stepped ${p.frame} frames of the ${sbs.frames} it was given`);
+      if (p.scene !== scene || sbs.frames >= maxFrames || window.duckyard.ended) break;
       last = p.frame;
       // Each spell from its first frame to its last, so a shot can fall inside it.
       if (p.arrows.length && !hint) hint = { from: p.frame, to: p.frame };
