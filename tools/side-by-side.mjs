@@ -328,15 +328,17 @@ async function pool(items, n, fn) {
 }
 
 // The nearby native frame a web shot is closest to, judged inside the view beyond a pixel's
-// slack; a frame or two
-// apart only when that one matches clearly better than the same frame.
+// slack. A frame or two apart only when that one matches clearly better than the same frame:
+// by a third, and by a tenth of a percent of the view at least (a bouncing arrow's last
+// pixels are noise).
 function judge(byOffset) {
   const same = byOffset[OFFSETS.indexOf(0)];
   let best = OFFSETS.indexOf(0);
   byOffset.forEach((f, i) => { if (f.viewBeyondPixelPercent < byOffset[best].viewBeyondPixelPercent) best = i; });
   const offset = OFFSETS[best];
   return { ...same, bestOffset: offset, bestBeyondPixelPercent: byOffset[best].viewBeyondPixelPercent,
-    apart: offset !== 0 && byOffset[best].viewBeyondPixelPercent < (2 / 3) * same.viewBeyondPixelPercent };
+    apart: offset !== 0 && byOffset[best].viewBeyondPixelPercent < (2 / 3) * same.viewBeyondPixelPercent &&
+      same.viewBeyondPixelPercent - byOffset[best].viewBeyondPixelPercent >= 0.1 };
 }
 
 const signed = (k) => (k > 0 ? `+${k}` : String(k));
