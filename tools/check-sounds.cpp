@@ -1,6 +1,6 @@
 // Checks every sound listed in a sounds.json catalogue (and that the catalogue and the
 // .mp3 files beside it agree, lengths included); prints one line of figures per sound and
-// what is wrong.
+// what is wrong; for the spoken cues also how their voice moves.
 //   check-sounds DIR        exit 0 when every sound passes, 1 otherwise
 #include <nlohmann/json.hpp>
 
@@ -20,6 +20,7 @@ static bool kindFrom(const std::string& s, Kind& k) {
     else if (s == "loop") k = Kind::loop;
     else if (s == "bed") k = Kind::bed;
     else if (s == "machine") k = Kind::machine;
+    else if (s == "voice") k = Kind::voice;
     else return false;
     return true;
 }
@@ -40,7 +41,7 @@ int main(int argc, char** argv) {
         listed.insert(name + ".mp3");
         Kind kind;
         if (!kindFrom(e.value("kind", ""), kind)) {
-            std::printf("%s: catalogue gives no known kind (oneshot, loop, bed, machine)\n", name.c_str());
+            std::printf("%s: catalogue gives no known kind (oneshot, voice, loop, bed, machine)\n", name.c_str());
             ++bad; continue;
         }
         Pcm w;
@@ -50,6 +51,11 @@ int main(int argc, char** argv) {
         std::printf("%-16s %-8s %6.2f %7.1f %4.0f%% %4.0f%% %5.1f %5.0f%% %5d\n", name.c_str(),
                     e.value("kind", "").c_str(), f.seconds, dB(f.peak), 100 * f.headLevel, 100 * f.tailLevel,
                     f.joinStep, 100 * f.above300, f.fullScale + f.flatTops);
+        if (kind == Kind::voice) {
+            PitchFigures p = measurePitch(w);
+            std::printf("  %-14s voice: median %.0f Hz, range %.1f semitones, in at %.0f ms, %d ms voiced\n", "",
+                        p.medianHz, p.rangeSemitones, 1000 * p.onsetSeconds, 10 * p.voicedFrames);
+        }
         for (const auto& p : problems(w, kind)) { std::printf("  %s: %s\n", name.c_str(), p.c_str()); ++bad; }
         std::string length = lengthProblem(w, e.value("samples", 0L));
         if (!length.empty()) { std::printf("  %s: %s\n", name.c_str(), length.c_str()); ++bad; }

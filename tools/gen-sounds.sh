@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Rebuilds every sound of the game into data/sounds/ from nothing but
-# festival with its slt HTS voice (the spoken words), sox's own synthesiser
+# festival and hts_engine with the slt HTS voice (the spoken words), sox's own synthesiser
 # and a little awk (everything else), encodes them with lame, then checks
 # every file it wrote.
 #
@@ -36,8 +36,8 @@ RATE=22050
 
 KBPS=64
 
-for tool in sox soxi text2wave awk lame g++; do
-  command -v "$tool" >/dev/null || { echo "gen-sounds: $tool is missing (apt-get install sox festival festvox-us-slt-hts lame g++)" >&2; exit 1; }
+for tool in sox soxi festival hts_engine od awk lame g++; do
+  command -v "$tool" >/dev/null || { echo "gen-sounds: $tool is missing (apt-get install sox festival festvox-us-slt-hts htsengine lame g++)" >&2; exit 1; }
 done
 
 mkdir -p "$OUT"
@@ -159,18 +159,41 @@ quiet_start() {
 # Voice cues
 #
 # Festival with the HTS voice "slt" (an American woman's voice, modelled from
-# recordings) is by far the most natural of the voices Debian packages; the
-# formant voices of espeak-ng and the other flite and festival voices buzz or
-# rasp. It is raised four semitones and slowed a little for a small listener,
-# then lifted by a further semitone in sox, which moves the formants up too:
-# a younger, brighter speaker rather than a faster one.
-HTS_VOICE=/usr/share/festival/voices/us/cmu_us_slt_arctic_hts
-[ -d "$HTS_VOICE" ] || { echo "gen-sounds: festival's slt voice is missing (apt-get install festvox-us-slt-hts)" >&2; exit 1; }
-# festival's set-up for one cue: the voice, four semitones up, at a speed
-# (1 is the voice's own; less is slower)
-voice_scm() {
-  printf '(voice_cmu_us_slt_arctic_hts)\n(set! hts_engine_params (append hts_engine_params (list (list "-fm" 4.0) (list "-r" %s) (list "-b" 0.15))))\n' "$1"
-}
+# recordings) is by far the most natural of the English voices Debian packages;
+# the formant voices of espeak-ng and the flite and other festival voices buzz
+# or rasp. Festival only reads the words: it works out the sounds and the
+# stresses and writes them as the voice's labels. Festival's own HTS module
+# passes nothing but the voice and its speed on to the engine (a pitch raise
+# or post-filter set in hts_engine_params never arrives, which left the cues
+# at the voice's calm 170-190 Hz), so the labels go to hts_engine itself,
+# which takes every setting:
+#   -fm  raises the voice's pitch in semitones without moving its formants:
+#        a higher voice, not a sped-up recording
+#   -jf  widens the pitch movement the voice has learnt (its "global
+#        variance"): a livelier reading of the same melody
+#   -a   the frequency warping the voice's spectra are stored in: synthesised
+#        a little below the voice's own 0.45, its formants come out about 8 %
+#        higher, as from a shorter vocal tract: a younger, brighter speaker
+#        (above 0.45 they move down, a darker one)
+#   -r   the speed (less is slower)
+# (Its post-filter, -b, would sharpen the formants, but with this voice even
+# 0.1 clips the engine's 16-bit output on "You did it!", at any -g.)
+HTS_VOICE=/usr/share/festival/voices/us/cmu_us_slt_arctic_hts/hts/cmu_us_slt_arctic_hts.htsvoice
+[ -f "$HTS_VOICE" ] || { echo "gen-sounds: festival's slt voice is missing (apt-get install festvox-us-slt-hts)" >&2; exit 1; }
+VOICE_FM=5.5
+VOICE_JF=2.5
+VOICE_ALPHA=0.42
+# The voice's frames are 5 ms (160 samples at its 32 kHz).
+VOICE_FRAME=0.005
+# festival's set-up: a function that writes the labels of one line of text
+cat > "$W/labels.scm" <<'EOF_SCM'
+(voice_cmu_us_slt_arctic_hts)
+(define (write_labels text file)
+  (let ((utt (utt.synth (eval (list 'Utterance 'Text text))))
+        (fd (fopen file "w")))
+    (mapcar (lambda (l) (format fd "%s\n" l)) (hts_dump_feats_string_list utt hts_feats_list))
+    (fclose fd)))
+EOF_SCM
 
 # The reward sting under every cue: a rising plucked arpeggio (root, third,
 # fifth, octave) with a sparkle of bells after it, so a child who does not
@@ -199,27 +222,60 @@ sting() {
   mix "$o" "${parts[@]}"
 }
 
-# Spoken, trimmed only where it is truly silent, shaped and faded inside the
-# word's own dying tail (so no word is ever cut), set over the sting.
-#   voice NAME TEXT STING_KEY [SPEED]
-VOICE_AT=0.13   # the word comes in as the arpeggio reaches its top
+# Spoken, trimmed where it is silent (and of all but the end of an opening
+# hiss), given a cheer's melody,
+# shaped and faded inside the word's own dying tail (so no word is ever cut),
+# set over the sting.
+#   voice NAME TEXT STING_KEY [SPEED [FALL_CENTS]]
+#
+# Even widened, the voice reads its words as statements, falling gently from
+# start to end. An adult cheering a child does not: the voice leaps up into
+# the word and swoops down through it. sox's bend draws that over the voiced
+# part of the word (where the engine's own pitch track says the voice is):
+# up CHEER_RISE cents over its first 30 %, then down CHEER_FALL over the next
+# half. bend moves the formants with the pitch, so it stays within a few
+# semitones, the rest of the raise coming from the engine, which does not.
+CHEER_RISE=500
+CHEER_FALL=600
+VOICE_AT=0.06   # the word comes in on the sting's second note: praise at once
+VOICE_LEAD=0.07
 voice() {
-  local name="$1" text="$2" key="$3" len
-  printf '%s\n' "$text" > "$W/v.txt"
-  voice_scm "${4:-0.75}" > "$W/voice.scm"
-  text2wave -eval "$W/voice.scm" "$W/v.txt" -o "$W/v_raw.wav" >/dev/null 2>&1
-  # Festival writes 16-bit: anything at its peak has clipped inside the voice.
+  local name="$1" text="$2" key="$3" fall="${5:-$CHEER_FALL}" len vs ve lead span
+  printf '%s\n(write_labels "%s" "%s")\n' "$(cat "$W/labels.scm")" "$text" "$W/v.lab" > "$W/v.scm"
+  festival -b "$W/v.scm" >/dev/null 2>&1
+  [ -s "$W/v.lab" ] || { echo "gen-sounds: festival wrote no labels for \"$text\"" >&2; exit 1; }
+  hts_engine -m "$HTS_VOICE" -r "${4:-0.75}" -fm "$VOICE_FM" -jf "$VOICE_JF" -a "$VOICE_ALPHA" \
+    -of "$W/v.lf0" -ow "$W/v_raw.wav" "$W/v.lab"
+  rm -f "$W/v.lab"
+  # The engine writes 16-bit: anything at its peak has clipped inside the voice.
   if sox "$W/v_raw.wav" -n stats 2>&1 | awk '/Pk lev dB/ { exit !($4 > -0.1) }'; then
     echo "gen-sounds: the voice clipped while saying \"$text\"" >&2; exit 1
   fi
-  S "$W/v_raw.wav" "${FL[@]}" "$W/v_cut.wav" highpass 150 gain -n -3 pitch 100 rate -v "$RATE" \
-    silence 1 0.005 -50d reverse silence 1 0.005 -56d reverse
-  len=$(soxi -D "$W/v_cut.wav")
+  # first and last voiced frame, in seconds (unvoiced frames hold log F0 -1e10)
+  read -r vs ve < <(od -An -v -f -w4 "$W/v.lf0" | awk -v fr="$VOICE_FRAME" '
+    { if ($1 > -1e9) { if (s == "") s = NR - 1; e = NR } }
+    END { if (s == "") exit 1; printf "%.4f %.4f\n", s * fr, e * fr }') ||
+    { echo "gen-sounds: no voiced sound in \"$text\"" >&2; exit 1; }
+  S "$W/v_raw.wav" "${FL[@]}" "$W/v_hp.wav" highpass 150 gain -n -6 rate -v "$RATE"
+  S "$W/v_hp.wav" "${FL[@]}" "$W/v_sil.wav" silence 1 0.005 -50d
+  lead=$(calc "$(soxi -D "$W/v_hp.wav") - $(soxi -D "$W/v_sil.wav")")
+  # A word that opens on a long hiss ("Super!", "So cool!") keeps only its last
+  # VOICE_LEAD of it: the voice is there at once, and a quick "s" is an
+  # excited one. The fade-in below takes the hiss in smoothly.
+  lead=$(calc "($vs - $VOICE_LEAD > $lead ? $vs - $VOICE_LEAD : $lead)")
+  S "$W/v_hp.wav" "${FL[@]}" "$W/v_front.wav" trim "$lead"
+  S "$W/v_front.wav" "${FL[@]}" "$W/v_cut.wav" reverse silence 1 0.005 -56d reverse
+  # the voice may fade in from below the silence threshold ("w", "y")
+  vs=$(calc "($vs > $lead ? $vs - $lead : 0)"); ve=$(calc "$ve - $lead")
+  span=$(calc "$ve - $vs")
+  S "$W/v_cut.wav" "${FL[@]}" "$W/v_bend.wav" bend \
+    "$vs,$CHEER_RISE,$(calc "0.3 * $span")" "$(calc "0.05 * $span"),-$fall,$(calc "0.5 * $span")"
+  len=$(soxi -D "$W/v_bend.wav")
   # brighter in the middle, where a small speaker is loudest, with the hiss of
-  # "s" taken down a little, as the raised pitch sharpens it
-  S "$W/v_cut.wav" "${FL[@]}" "$W/v_eq.wav" \
+  # "s" taken down a little, as the raised formants sharpen it
+  S "$W/v_bend.wav" "${FL[@]}" "$W/v_eq.wav" \
     equalizer 260 1q -2 equalizer 3000 1.3q +4 equalizer 7500 1q -4 \
-    fade h 0.008 "$len" 0.07 pad "$VOICE_AT" 0.03
+    fade h 0.015 "$len" 0.07 pad "$VOICE_AT" 0.03
   sting "$W/v_st.wav" "$key"
   S "$W/v_st.wav" "${FL[@]}" "$W/v_stq.wav" gain -n -10
   S "$W/v_eq.wav" "${FL[@]}" "$W/v_eqn.wav" gain -n -3
@@ -227,7 +283,7 @@ voice() {
   finish "$W/v_all.wav" "$name" 0.002 0.02
 }
 
-voice tasksound      "Yes!"              0
+voice tasksound      "Yes!"              0 0.75 300  # falls 7 semitones by itself
 voice tasksound1     "Wow!"              2
 voice tasksound2     "Hooray!"           4
 voice wellsound      "Well done!"        5
@@ -591,25 +647,25 @@ finish_loop "$W/tune2.wav" bgsound -5
 # ---------------------------------------------------------------------------
 # The catalogue the scene data wires sounds from: name, whether the player
 # should loop it, what kind of sound it is (which decides the checks it must
-# pass: oneshot, loop, bed for what plays under everything, machine for the
-# tool and vehicle loops) and what it is. Every file above must be listed,
+# pass: oneshot, voice for the spoken cues, loop, bed for what plays under
+# everything, machine for the tool and vehicle loops) and what it is. Every file above must be listed,
 # and nothing may be listed that was not made.
 CATALOGUE=$(cat <<'EOF_LIST'
-tasksound|false|oneshot|reward sting and voice cue "Yes!" (task reward)
-tasksound1|false|oneshot|reward sting and voice cue "Wow!" (task reward)
-tasksound2|false|oneshot|reward sting and voice cue "Hooray!" (task reward)
-wellsound|false|oneshot|reward sting and voice cue "Well done!" (scene closing)
-nicesound|false|oneshot|reward sting and voice cue "Nice!" (scene closing)
-goodsound|false|oneshot|reward sting and voice cue "Good job!" (scene closing)
-yeee|false|oneshot|reward sting and voice cue, a long "Yaaay!" (scene closing)
-coolsound|false|oneshot|reward sting and voice cue "So cool!" (reward)
-funtasticsound|false|oneshot|reward sting and voice cue "Fantastic!" (reward)
-bestsound|false|oneshot|reward sting and voice cue "You're the best!" (reward)
-didsound|false|oneshot|reward sting and voice cue "You did it!" (reward)
-goodworksound|false|oneshot|reward sting and voice cue "Good work!" (reward)
-niceworksound|false|oneshot|reward sting and voice cue "Nice work!" (reward)
-supersound|false|oneshot|reward sting and voice cue "Super!" (reward)
-awesomesound|false|oneshot|reward sting and voice cue "Awesome!" (reward)
+tasksound|false|voice|reward sting and voice cue "Yes!" (task reward)
+tasksound1|false|voice|reward sting and voice cue "Wow!" (task reward)
+tasksound2|false|voice|reward sting and voice cue "Hooray!" (task reward)
+wellsound|false|voice|reward sting and voice cue "Well done!" (scene closing)
+nicesound|false|voice|reward sting and voice cue "Nice!" (scene closing)
+goodsound|false|voice|reward sting and voice cue "Good job!" (scene closing)
+yeee|false|voice|reward sting and voice cue, a long "Yaaay!" (scene closing)
+coolsound|false|voice|reward sting and voice cue "So cool!" (reward)
+funtasticsound|false|voice|reward sting and voice cue "Fantastic!" (reward)
+bestsound|false|voice|reward sting and voice cue "You're the best!" (reward)
+didsound|false|voice|reward sting and voice cue "You did it!" (reward)
+goodworksound|false|voice|reward sting and voice cue "Good work!" (reward)
+niceworksound|false|voice|reward sting and voice cue "Nice work!" (reward)
+supersound|false|voice|reward sting and voice cue "Super!" (reward)
+awesomesound|false|voice|reward sting and voice cue "Awesome!" (reward)
 click|false|oneshot|soft wooden UI click, played when an object is grabbed
 ducksound|true|bed|farm ambience: breeze, far birds and ducks talking at uneven times (20 s loop)
 watersound|true|machine|shower: falling water with little splashes, while the shower is held (2.5 s loop)

@@ -18,8 +18,9 @@ class ConsentController;
 
 enum class AdSizes { Banner = 0, SmartBanner = 1 };
 // Which ad network the game talks to: `sim` the SDKs the app installed (the simulated
-// network on desktop and in tests), `none` no ad SDK at all.
-enum class AdNetworkChoice { sim, none };
+// network on desktop and in tests), `web` the SDKs the web page installed (its ad placement
+// API), `none` no ad SDK at all.
+enum class AdNetworkChoice { sim, none, web };
 
 // The one component through which the game talks to its ad networks. It lives on an
 // object of the boot screen and survives every scene load: it gathers consent, starts

@@ -69,7 +69,7 @@ void registerAdComponents(ComponentRegistry& reg) {
         c.familiesPolicy = f.flag("familiesPolicy", c.familiesPolicy);
         c.appOpenOnForeground = f.flag("appOpenOnForeground", c.appOpenOnForeground);
         c.adNetwork = choice<AdNetworkChoice>(f, "adNetwork", c.adNetwork,
-                                              {{"sim", AdNetworkChoice::sim}, {"none", AdNetworkChoice::none}});
+                                              {{"sim", AdNetworkChoice::sim}, {"none", AdNetworkChoice::none}, {"web", AdNetworkChoice::web}});
         if (!f.has("_consentController")) f.fail("_consentController", "missing");
         f.object("_consentController", c._consentController);
     });

@@ -133,8 +133,9 @@ std::string optionsHelp() {
            "  --ends replay|home,... the end buttons the story bot takes in turn at the story's end\n"
            "                         (replay,home)\n"
            "  --laps N               end the run when the story has reached its end buttons N times\n"
-           "  --ad-network sim|none  sim: the simulated ad network and its test ads; none: no ad SDK\n"
-           "                         at all, nothing is asked for (boot.json's adNetwork otherwise)\n"
+           "  --ad-network sim|none|web  sim: the simulated ad network and its test ads; none: no ad\n"
+           "                         SDK at all, nothing is asked for; web: the web page's ad placement\n"
+           "                         API (the page only) (boot.json's adNetwork otherwise)\n"
            "  --settings FILE        lay a store's configuration over boot.json's ad manager, e.g.\n"
            "                         data/store-families.json (the families policy, real unit ids)\n"
            "  --help, -h             this text\n"
@@ -194,7 +195,8 @@ std::optional<std::string> parseCommandLine(const std::vector<std::string>& args
                 if (!toInt(v, n) || n < 1 || n > 100000) return "--laps: expected a whole number from 1, got " + v;
                 o.laps = static_cast<int>(n);
             } else if (a == "--ad-network") {
-                if (v != "sim" && v != "none") return "--ad-network: expected sim or none, got \"" + v + "\"";
+                if (v != "sim" && v != "none" && v != "web")
+                    return "--ad-network: expected sim, none or web, got \"" + v + "\"";
                 o.adNetwork = v;
             } else if (a == "--settings") {
                 if (v.empty()) return "--settings needs a file";

@@ -53,7 +53,7 @@ double wallSeconds() {
 
 }  // namespace
 
-GameApp::GameApp(const Options& o, Platform p) : opt_(o) {
+GameApp::GameApp(const Options& o, Platform p, AdPlacementPage* adPage) : opt_(o), adPage_(adPage) {
     keepLargeBlocksApart();
     registerGameComponents(registry_);
     if (p.services && !o.homeAddress.empty()) {
@@ -96,8 +96,10 @@ GameApp::~GameApp() {
     // The SDKs stop calling first; the ad manager, which goes with the runtime, may still
     // hold banners and ads of theirs, so the network itself goes last.
     if (ads_) ads_->core().detach();
+    if (webAds_) webAds_->detach();
     rt_.reset();
     ads_.reset();
+    webAds_.reset();
 }
 
 // The network is decided before anything loads, so that with none no SDK is ever made:
@@ -108,13 +110,47 @@ void GameApp::chooseAds() {
     std::optional<SceneEntry> boot = scenes_.byNumber(kBootScreen);
     adNetwork_ = chooseAdNetwork(opt_.adNetwork, adSettings_, opt_.adNetworkDefault,
                                  boot && !boot->file.empty() ? bootAdNetwork(rt_->dataPath(boot->file)) : std::nullopt);
+    if (adNetwork_ == "web") chooseWebAds();
     json over = adSettings_.fields;
-    // A value of boot.json's own that is neither is left for its load to report.
-    if (adNetwork_ == "sim" || adNetwork_ == "none") over["adNetwork"] = adNetwork_;
+    // A value of boot.json's own that is none of them is left for its load to report.
+    if (adNetwork_ == "sim" || adNetwork_ == "none" || adNetwork_ == "web") over["adNetwork"] = adNetwork_;
     layOverAdCalls(registry_, over);
     if (adNetwork_ == "none") return;
+    if (webAds_) {
+        AdRunState::of(*rt_).sdks = &webAds_->sdks();
+        holdSoundUnderAdScreens(webAds_->mobileAds());
+        return;
+    }
     ads_ = std::make_unique<SimAdNetwork>(*rt_, opt_.ads, opt_.seed);
     AdRunState::of(*rt_).sdks = &ads_->sdks();
+    holdSoundUnderAdScreens(ads_->mobileAds());
+}
+
+// The page's network needs the page and the publisher's ids; without either nothing is
+// asked of anyone, as with adNetwork none, and the log says why once.
+void GameApp::chooseWebAds() {
+    WebAdSettings s;
+    std::optional<std::string> why;
+    if (!adPage_)
+        why = "adNetwork web: this is not the web page, which alone has the ad placement API";
+    else if (auto err = parseWebAdSettings(adPage_->settingsText(), s))
+        why = "adNetwork web: " + *err;
+    else if (s.publisherId.empty())
+        why = "adNetwork web: the web settings name no publisher id (publisherId in ad-settings.json)";
+    if (why) {
+        rt_->log.info(*why + "; no ad is asked for.");
+        adNetwork_ = "none";
+        return;
+    }
+    webAds_ = std::make_unique<WebAdNetwork>(*rt_, *adPage_, s);
+}
+
+// A phone pauses the game's sound while an ad or a consent form covers it, and so does
+// this: an ad's own sound never plays over the farm's.
+void GameApp::holdSoundUnderAdScreens(MobileAds& m) {
+    Audio* audio = rt_->platform.audio;
+    if (!audio) return;
+    m.addScreenHandler([audio](bool up) { audio->hold(up); });
 }
 
 SimAdNetwork& GameApp::ads() {

@@ -8,6 +8,7 @@
 #include "app/command_line.h"
 #include "app/input_script.h"
 #include "ads/sim/sim_ad_network.h"
+#include "ads/web/web_ad_network.h"
 #include "bot/ad_closer.h"
 #include "bot/monkey.h"
 #include "bot/story_bot.h"
@@ -21,7 +22,8 @@ namespace dy {
 // scripted input, story bot and log. The window and headless runs share this.
 class GameApp {
 public:
-    GameApp(const Options& o, Platform p);
+    // `adPage` is the web page's ad placement API, for adNetwork web; null elsewhere.
+    GameApp(const Options& o, Platform p, AdPlacementPage* adPage = nullptr);
     ~GameApp();
     // Loads the first scene; false when the command line names a scene that does not exist.
     bool begin();
@@ -36,7 +38,9 @@ public:
     SimAdNetwork* simulatedAds() { return ads_.get(); }
     // The same for callers that need it there; throws std::logic_error when there is none.
     SimAdNetwork& ads();
-    const std::string& adNetwork() const { return adNetwork_; }  // "sim" or "none"
+    // The page's network, or null when the run has another or none.
+    WebAdNetwork* webAds() { return webAds_.get(); }
+    const std::string& adNetwork() const { return adNetwork_; }  // "sim", "web" or "none"
     // Why the game cannot start or go on; empty while all is well.
     const std::string& error() const { return error_; }
     // A shot or dump could not be written, or the run ended before one was due.
@@ -54,6 +58,8 @@ private:
     void takeShot(const std::string& file);
     bool checkData();
     void chooseAds();
+    void chooseWebAds();
+    void holdSoundUnderAdScreens(MobileAds& m);
     Options opt_;
     ComponentRegistry registry_;
     SceneList scenes_;
@@ -63,6 +69,8 @@ private:
     // game thread its callbacks are handed to, and goes after it: the ad manager, which goes
     // with the runtime, may still hold its ads (see ~GameApp).
     std::unique_ptr<SimAdNetwork> ads_;
+    AdPlacementPage* adPage_ = nullptr;
+    std::unique_ptr<WebAdNetwork> webAds_;  // goes after the runtime too
     std::string adNetwork_ = "sim";
     AdSettings adSettings_;
     std::ofstream logFile_;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <numeric>
 
+#include "runtime/portable_random.h"
+
 namespace dy {
 
 ParentalGateRules::ParentalGateRules(uint32_t seed) : random_(seed) { newQuestion(); }
@@ -10,10 +12,9 @@ ParentalGateRules::ParentalGateRules(uint32_t seed) : random_(seed) { newQuestio
 void ParentalGateRules::newQuestion() {
     // Every digit of every place equally likely, repeats too: then no way of pressing,
     // however it goes, answers more than one question in 10^kDigits.
-    std::uniform_int_distribution<int> digit(0, 9);
-    for (int& d : question_) d = digit(random_);
+    for (int& d : question_) d = static_cast<int>(drawBelow(random_, 10));
     std::iota(tiles_.begin(), tiles_.end(), 0);
-    std::shuffle(tiles_.begin(), tiles_.end(), random_);
+    shuffleWith(tiles_.begin(), tiles_.end(), random_);
     entered_.clear();
     live_ = false;  // a press begun on the old tiles would enter a digit it never showed
     passed_ = false;

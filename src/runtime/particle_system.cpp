@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "data_limits.h"
+#include "portable_random.h"
 #include "runtime.h"
 
 namespace dy {
@@ -86,7 +87,7 @@ void ParticleSystem::emit(int n) {
         p.spin = uniform(g, data_->spin);
         p.size0 = data_->size.x;
         p.size1 = data_->size.y;
-        p.color = data_->colors[std::uniform_int_distribution<size_t>(0, data_->colors.size() - 1)(g)];
+        p.color = data_->colors[drawBelow(g, static_cast<uint32_t>(data_->colors.size()))];
         particles_.push_back(p);
         ++emitted_;
     }

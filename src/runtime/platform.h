@@ -72,6 +72,9 @@ public:
     // A clip nobody has loaded any more may be let go once nothing plays it; a later load
     // may then hand out the same id for another clip.
     virtual void release(ClipId /*clip*/) {}
+    // Holds every voice where it is (true) and lets them go on (false), while something
+    // that is not the game covers it.
+    virtual void hold(bool /*held*/) {}
 };
 
 enum class PointerAction : uint8_t { down, move, up };

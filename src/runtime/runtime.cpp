@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "controller.h"
+#include "portable_random.h"
 #include "scene_data.h"
 #include "sound.h"
 #include "sprite.h"
@@ -110,13 +111,13 @@ float Runtime::randomFloat(float lo, float hi) {
     if (hi < lo) std::swap(lo, hi);
     // Both ends can come up: draw on a fine integer grid spanning [lo, hi] inclusive.
     constexpr uint32_t kSteps = 1u << 24;
-    uint32_t k = std::uniform_int_distribution<uint32_t>(0, kSteps)(random_);
+    uint32_t k = drawBelow(random_, kSteps + 1);
     return lo + (hi - lo) * (static_cast<float>(k) / static_cast<float>(kSteps));
 }
 
 int Runtime::randomInt(int lo, int hi) {
     if (hi <= lo) return lo;
-    return std::uniform_int_distribution<int>(lo, hi - 1)(random_);
+    return lo + static_cast<int>(drawBelow(random_, static_cast<uint32_t>(static_cast<int64_t>(hi) - lo)));
 }
 
 // --- frame ------------------------------------------------------------------------------

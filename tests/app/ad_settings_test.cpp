@@ -48,7 +48,7 @@ TEST_F(SettingsFile, EachMistakeIsOneLineNamingTheField) {
     const Case cases[] = {
         {R"({"AdCalls": {"TestAds": "no"}})", "AdCalls.TestAds: expected true or false"},
         {R"({"AdCalls": {"familyPolicy": true}})", "AdCalls.familyPolicy: unknown field"},
-        {R"({"AdCalls": {"adNetwork": "real"}})", "AdCalls.adNetwork: expected one of sim, none, got \"real\""},
+        {R"({"AdCalls": {"adNetwork": "real"}})", "AdCalls.adNetwork: expected one of sim, none, web, got \"real\""},
         {R"({"AdCalls": {"maxAdContentRating": "X"}})",
          "AdCalls.maxAdContentRating: expected one of unspecified, G, PG, T, MA, got \"X\""},
         {R"({"AdCalls": {"_consentController": "Other"}})",

@@ -252,7 +252,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"AdsConsentUnknown", {"--ads", "consent=maybe"},
                 "--ads: consent: expected required, obtained, not-required, denied or error, got \"maybe\""},
         BadLine{"AdsSecondUnknown", {"--ads", "second=sometimes"}, "--ads: second: expected ok or fail, got \"sometimes\""},
-        BadLine{"AdNetworkUnknown", {"--ad-network", "admob"}, "--ad-network: expected sim or none, got \"admob\""},
+        BadLine{"AdNetworkUnknown", {"--ad-network", "admob"}, "--ad-network: expected sim, none or web, got \"admob\""},
         BadLine{"AdNetworkWithoutValue", {"--ad-network"}, "--ad-network needs a value"},
         BadLine{"SettingsEmpty", {"--settings", ""}, "--settings needs a file"},
         BadLine{"EndsUnknown", {"--ends", "replay,rate"}, "--ends: expected replay or home, got \"rate\""},

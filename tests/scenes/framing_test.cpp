@@ -1,8 +1,10 @@
 // Every story scene as the story bot plays it, seen through the child's eyes: whatever the
 // finger goes down on lies wholly in view, art included, and is big enough to hit; what waits
-// off screen for its turn cannot be seen until it moves in.
+// off screen for its turn cannot be seen until it moves in; the next button's own confetti
+// celebrates beside it, never on it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <set>
@@ -47,6 +49,20 @@ GameObject* under(Runtime& rt, Vec2 p) {
     return best;
 }
 
+// Whether the armed next button's own bursts are still in the air.
+bool confettiFlying(Runtime& rt) {
+    GameObject* next = rt.world.findAny("next");
+    if (!next || !takesTheFinger(*next)) return false;
+    bool flying = false;
+    auto visit = [&](auto& self, const GameObject& g) -> void {
+        if (auto* ps = g.get<ParticleSystem>(); ps && ps->isPlaying()) flying = true;
+        for (ObjectHandle c : g.children())
+            if (const GameObject* o = rt.world.get(c)) self(self, *o);
+    };
+    visit(visit, *next);
+    return flying;
+}
+
 struct Framed {
     int scene;
     const char* name;
@@ -71,6 +87,10 @@ TEST_P(Framing, WhatTheChildTouchesIsWhollyInViewAndBigEnough) {
     auto done = [&] { return f.endLine.empty() ? h.rt().sceneNumber() != f.scene : h.timeOf(f.endLine) >= 0; };
     std::set<std::string> covered, clipped;
     std::map<std::string, double> hiddenFor;  // seconds half hidden, by name
+    // The next button's own confetti over it: frames, most pieces at once, when first;
+    // and frames it was in the air at all.
+    int confettiFrames = 0, confettiMost = 0, confettiFlew = 0;
+    double confettiFirst = -1;
     while (!done() && h.rt().time() < end) {
         // No burst or star hides what is armed: half of it or more out of sight for longer
         // than a glance in all (a spark flying past is no harm). And the next button, once
@@ -94,6 +114,15 @@ TEST_P(Framing, WhatTheChildTouchesIsWhollyInViewAndBigEnough) {
             for (const std::string& cut : cutOffParts(h.rt(), *next))
                 if (clipped.insert(cut.substr(0, cut.find(':'))).second)
                     ADD_FAILURE() << "the next button is cut off at " << h.rt().time() << " s: " << cut;
+        // Its own arrival confetti goes off round it and never over it, not even for the
+        // glance allowed a passing spark: it goes off just as the child looks for the
+        // button to tap.
+        if (GameObject* next = h.rt().world.findAny("next");
+            next && takesTheFinger(*next) && anyPartInView(h.rt(), *next))
+            if (int n = ownPiecesOver(h.rt(), *next, shownBox(h.rt(), *next)); n > 0) {
+                if (confettiFrames++ == 0) confettiFirst = h.rt().time();
+                confettiMost = std::max(confettiMost, n);
+            }
         std::erase_if(waiting, [&](const std::string& name) {
             GameObject& o = h.obj(name);
             if (h.rt().tweens.hasRunning(o.handle(), TweenKind::move)) return true;  // on its way in
@@ -102,7 +131,13 @@ TEST_P(Framing, WhatTheChildTouchesIsWhollyInViewAndBigEnough) {
             return true;  // once is enough
         });
         InputFrame in;
-        bot.feed(h.rt(), in);
+        // A child may watch the arrival confetti to its end before reaching for the button:
+        // the hand waits for it, so that every piece of it is seen.
+        if (confettiFlying(h.rt())) {
+            ++confettiFlew;
+        } else {
+            bot.feed(h.rt(), in);
+        }
         for (const PointerEvent& e : in.pointer) {
             if (e.action == PointerAction::down) {
                 if (GameObject* o = under(h.rt(), {e.x, e.y})) {
@@ -122,6 +157,12 @@ TEST_P(Framing, WhatTheChildTouchesIsWhollyInViewAndBigEnough) {
         }
         h.frame();
     }
+    if (f.lastTouched == "next") {
+        EXPECT_GT(confettiFlew, 0) << "the next button came in without its confetti";
+    }
+    EXPECT_EQ(confettiFrames, 0) << "the next button's own confetti lay over it in " << confettiFrames
+                                 << " frames, up to " << confettiMost << " pieces at once, first at " << confettiFirst
+                                 << " s";
     EXPECT_TRUE(done()) << "the bot never got to the end of " << f.name;
     EXPECT_TRUE(!touched.empty() && touched.back() == f.lastTouched) << "the scene did not end on " << f.lastTouched;
     EXPECT_TRUE(h.errors().empty()) << h.errors().front();

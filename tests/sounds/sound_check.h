@@ -19,6 +19,8 @@
 
 #include <mpg123.h>
 
+#include "voice_pitch.h"
+
 namespace dy::soundcheck {
 
 // What a sound is for decides what it must look like.
@@ -27,6 +29,7 @@ enum class Kind {
     loop,     // played over and over: no fades, the last sample runs into the first
     bed,      // a loop under everything else (ambience, music): quieter than the cues
     machine,  // a tool or vehicle loop: like loop, and in the band phone speakers play
+    voice,    // a spoken cue: a one-shot whose voice must sound lively, not read out
 };
 
 struct Pcm {
@@ -166,6 +169,50 @@ inline Figures measure(const Pcm& w) {
     return f;
 }
 
+// The spoken cues' pitch, as the tracker measures it from what the file decodes to.
+inline PitchFigures measurePitch(const Pcm& w) { return measurePitch(w.samples, w.rate); }
+
+// What a cheer's voice must do. The cues as first made, read out by the synthetic voice
+// at its own level, moved 3 to 4.5 semitones and sat at 170-195 Hz: they sounded calm,
+// an adult reading a list. An adult cheering a child swoops through most of an octave
+// and speaks up into the child's own range. 7 semitones (a fifth) is where even the
+// shortest word ("Nice!", "Wow!") has clearly gone up and come down; the pitch stays
+// between a woman's lively voice and a cartoon's, so the word is never a chipmunk's.
+constexpr double kVoiceMinRange = 7;      // semitones
+constexpr double kVoiceLowMedian = 210;   // Hz
+constexpr double kVoiceHighMedian = 340;  // Hz
+constexpr int kVoiceMinFrames = 15;       // 150 ms of voice: a word, not a blip
+// The child has just done something; the praise must land while the moment lasts. The
+// sting opens every cue, so the word comes in behind its first notes.
+constexpr double kVoiceLatestOnset = 0.3;  // seconds
+
+inline std::vector<std::string> voiceProblems(const PitchFigures& p) {
+    std::vector<std::string> out;
+    char line[200];
+    if (p.voicedFrames < kVoiceMinFrames) {
+        std::snprintf(line, sizeof line, "only %d ms of voice found; a spoken cue needs %d ms",
+                      p.voicedFrames * 10, kVoiceMinFrames * 10);
+        out.emplace_back(line);
+        return out;
+    }
+    if (p.rangeSemitones < kVoiceMinRange) {
+        std::snprintf(line, sizeof line, "the voice moves only %.1f semitones; a cheer needs %.0f: it sounds flat",
+                      p.rangeSemitones, kVoiceMinRange);
+        out.emplace_back(line);
+    }
+    if (p.medianHz < kVoiceLowMedian || p.medianHz > kVoiceHighMedian) {
+        std::snprintf(line, sizeof line, "the voice's median pitch is %.0f Hz; expected %.0f to %.0f Hz",
+                      p.medianHz, kVoiceLowMedian, kVoiceHighMedian);
+        out.emplace_back(line);
+    }
+    if (p.onsetSeconds > kVoiceLatestOnset) {
+        std::snprintf(line, sizeof line, "the voice comes in %.0f ms after the start; at most %.0f ms",
+                      1000 * p.onsetSeconds, 1000 * kVoiceLatestOnset);
+        out.emplace_back(line);
+    }
+    return out;
+}
+
 // The catalogue lists each sound's length in samples as generated, before encoding: a
 // file that decodes to more or fewer has kept the encoder's padding or lost its end, and a
 // loop would gap or jump at every repeat. A few samples of give allow another encoder.
@@ -189,7 +236,8 @@ inline std::vector<std::string> problems(const Pcm& w, Kind kind) {
         say("format %d Hz, %d channels; the game's sounds are 22050 Hz mono", w.rate, w.channels);
     Figures f = measure(w);
     if (f.seconds < 0.03) { say("%.3f s long: too short to be a sound", f.seconds); return out; }
-    double maxSeconds = kind == Kind::oneShot ? 3.0 : 40.0;
+    const bool once = kind == Kind::oneShot || kind == Kind::voice;
+    double maxSeconds = once ? 3.0 : 40.0;
     if (f.seconds > maxSeconds) say("%.2f s long; at most %.0f s for its kind", f.seconds, maxSeconds);
     if (f.fullScale > 0) say("%d samples at full scale (clipped)", f.fullScale);
     if (f.flatTops > 0) say("%d flat-topped runs near the peak (clipped before it was scaled)", f.flatTops);
@@ -197,7 +245,7 @@ inline std::vector<std::string> problems(const Pcm& w, Kind kind) {
     double lo = kind == Kind::bed ? -16 : -3, hi = kind == Kind::bed ? -4 : -0.5;
     if (peakDb < lo || peakDb > hi) say("peak %.1f dBFS; expected %.1f to %.1f dBFS", peakDb, lo, hi);
     if (std::fabs(f.dc) > 0.002) say("DC offset %.4f of full scale", f.dc);
-    if (kind == Kind::oneShot) {
+    if (once) {
         if (f.headLevel > 0.02) say("starts at %.0f %% of its peak: it clicks on", 100 * f.headLevel);
         if (f.tailLevel > 0.1) say("still at %.0f %% of its peak in its last 10 ms: cut off, not faded", 100 * f.tailLevel);
     } else if (f.joinStep > 1.5) {
@@ -208,6 +256,8 @@ inline std::vector<std::string> problems(const Pcm& w, Kind kind) {
         say("starts at %.0f %% of its peak: it clicks on when it starts", 100 * f.headLevel);
     if (kind == Kind::machine && f.above300 < 0.8)
         say("only %.0f %% of its energy above 300 Hz; phone speakers play little below that", 100 * f.above300);
+    if (kind == Kind::voice)
+        for (auto& p : voiceProblems(measurePitch(w))) out.push_back(std::move(p));
     return out;
 }
 

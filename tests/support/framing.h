@@ -122,7 +122,7 @@ inline std::vector<Box2> burstCover(const Runtime& rt, const GameObject& o) {
 // How much of a target the bursts hide now: the share of its box (sampled on a 16 x 16
 // grid) under some particle or star, and the bursts that hide any of it. What the target
 // throws from itself (a tool's spray, a button's own confetti) is left out: it is part of
-// the thing, not over it.
+// the thing, not over it (ownPiecesOver counts it where it must stay clear all the same).
 struct Hidden {
     float share = 0;
     std::vector<std::string> by;
@@ -149,6 +149,22 @@ inline Hidden hiddenBy(const Runtime& rt, const GameObject& target, const Box2& 
     });
     out.share = static_cast<float>(std::count(hit.begin(), hit.end(), true)) / (kGrid * kGrid);
     return out;
+}
+
+// How many pieces of what a target throws from itself lie over the box now: the bursts
+// hiddenBy leaves out, for a target that must keep all of itself clear (the next button
+// throws its confetti as it arrives, while the child may already reach for it).
+inline int ownPiecesOver(const Runtime& rt, const GameObject& target, const Box2& box) {
+    int n = 0;
+    auto visit = [&](auto& self, const GameObject& g) -> void {
+        if (!g.activeInHierarchy()) return;
+        if (g.get<ParticleSystem>())
+            for (const Box2& b : burstCover(rt, g)) n += overlap(b, box);
+        for (ObjectHandle h : g.children())
+            if (const GameObject* c = rt.world.get(h)) self(self, *c);
+    };
+    visit(visit, target);
+    return n;
 }
 
 // The collider's extent in world units, after the object's scale.

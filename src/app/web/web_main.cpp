@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "app/game_app.h"
+#include "ads/web/web_ad_settings.h"
+#include "app/web/page_ad_placement.h"
 #include "app/web/page_options.h"
 #include "app/web/page_probe.h"
 #include "platform/web/web_js.h"
@@ -30,6 +32,7 @@ struct Page {
     dy::WebAudio audio;
     dy::WebInput input;
     std::unique_ptr<dy::WebServices> services;
+    dy::PageAdPlacement adPage;
     std::unique_ptr<dy::GameApp> app;
     double lastMs = -1;
     bool firstFrameShown = false;
@@ -56,9 +59,21 @@ void stopWith(const char* kind, const std::string& detail) {
     dy_page_event(kind, detail.c_str());
 }
 
+// The publisher's web settings may make the page's own ad network its default; the address
+// still decides when it names one.
+void takeAdNetworkFromSettings() {
+    dy::WebAdSettings s;
+    if (auto err = dy::parseWebAdSettings(page->adPage.settingsText(), s)) {
+        std::fprintf(stderr, "duckyard: %s\n", err->c_str());
+        return;
+    }
+    if (!s.adNetwork.empty()) page->options.game.adNetworkDefault = s.adNetwork;
+}
+
 bool startGame() {
+    takeAdNetworkFromSettings();
     dy::Platform p{page->renderer.get(), &page->audio, &page->input, page->services.get()};
-    page->app = std::make_unique<dy::GameApp>(page->options.game, p);
+    page->app = std::make_unique<dy::GameApp>(page->options.game, p, &page->adPage);
     if (page->options.log)
         page->app->runtime().log.addSink([](const dy::LogLine& l) {
             // Errors already go to the console through the game's own sink.

@@ -76,9 +76,15 @@ void ArrivalConfetti::update() {
     Vec2 cam = rt().view().camera;
     Vec3 at = p->position();
     // Wholly in view, not merely touching it: the button's picture at rest size inside the
-    // edges (its pulse may push it a little past them, as the scene's own tweens do).
+    // edges (its pulse may push it a little past them, as the scene's own tweens do). Its
+    // picture, not its point: a button whose pivot is at its foot (Scene 8's, on the straw)
+    // would never count as wholly in view at the bottom of the screen.
     Vec2 half{0.5f, 0.5f};
-    if (auto* s = p->get<Sprite>()) half = {s->size.x / 2, s->size.y / 2};
+    if (auto* s = p->get<Sprite>()) {
+        half = {s->size.x / 2, s->size.y / 2};
+        at.x += (0.5f - s->pivot.x) * s->size.x;
+        at.y += (s->pivot.y - 0.5f) * s->size.y;
+    }
     const float hw = View::kWidth / 2 - half.x + 0.01f, hh = View::kHeight / 2 - half.y + 0.01f;
     bool in = p->activeInHierarchy() && std::abs(at.x - cam.x) < hw && std::abs(at.y - cam.y) < hh;
     if (!seen_) {

@@ -119,4 +119,12 @@ bool SdlAudio::playing(VoiceId v) const {
     return generation_[static_cast<size_t>(ch)] % 0x1000000 == static_cast<uint32_t>(v / 64) && Mix_Playing(ch);
 }
 
+void SdlAudio::hold(bool held) {
+    if (!open_) return;
+    if (held)
+        Mix_Pause(-1);
+    else
+        Mix_Resume(-1);
+}
+
 }  // namespace dy

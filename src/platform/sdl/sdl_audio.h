@@ -23,6 +23,7 @@ public:
     bool playing(VoiceId v) const override;
     void advance(double gameDt) override;
     void release(ClipId clip) override;
+    void hold(bool held) override;
     size_t clipsHeld() const;  // decoded clips in memory now
 
 private:

@@ -17,4 +17,6 @@ void WebAudio::stop(VoiceId v) {
 
 bool WebAudio::playing(VoiceId v) const { return v >= 0 && dy_audio_playing(v) != 0; }
 
+void WebAudio::hold(bool held) { dy_audio_hold(held ? 1 : 0); }
+
 }  // namespace dy

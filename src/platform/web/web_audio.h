@@ -11,6 +11,7 @@ public:
     VoiceId play(ClipId clip, bool loop, float volume) override;
     void stop(VoiceId v) override;
     bool playing(VoiceId v) const override;
+    void hold(bool held) override;
 };
 
 }  // namespace dy

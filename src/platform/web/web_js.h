@@ -12,6 +12,7 @@ int dy_audio_load(const char* path);
 int dy_audio_play(int clip, int loop, float volume);
 void dy_audio_stop(int voice);
 int dy_audio_playing(int voice);
+void dy_audio_hold(int held);
 void dy_lock_landscape();
 void dy_cursor_visible(int on);
 void dy_open_url(const char* url);

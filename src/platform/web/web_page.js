@@ -49,8 +49,8 @@ mergeInto(LibraryManager.library, {
       return id;
     },
 
-    // The voices' clock: the page's time less the spells it was hidden, when the game and its
-    // sound wait, so a voice cut off by hiding is still playing its rest when the page is back.
+    // The voices' clock: the page's time less the spells it was hidden or under an ad, when
+    // the game and its sound wait, so a voice cut off is still playing its rest afterwards.
     hiddenSince: -1,
     hiddenTotal: 0,
     now: function() {
@@ -59,7 +59,7 @@ mergeInto(LibraryManager.library, {
     },
     countHidden: function() {
       var t = performance.now();
-      if (document.hidden) {
+      if (document.hidden || DY.heldByAd) {
         if (DY.hiddenSince < 0) DY.hiddenSince = t;
       } else if (DY.hiddenSince >= 0) {
         DY.hiddenTotal += t - DY.hiddenSince;
@@ -158,6 +158,7 @@ mergeInto(LibraryManager.library, {
     }
     // The page wakes the sound up on the first tap (browsers start it suspended).
     Module.audioContext = function() { return DY.audio; };
+    Module.soundHeldByAd = function() { return !!DY.heldByAd; };
     Module.voiceClock = function() { return DY.now(); };  // for the browser test
     Module.dataArrived = function(path) { return !!DY.arrived[path]; };  // and this
     document.addEventListener('visibilitychange', DY.countHidden);
@@ -280,6 +281,22 @@ mergeInto(LibraryManager.library, {
     if (!v) return;
     delete DY.voices[id];
     if (v.src) try { v.src.stop(); } catch (e) {}
+  },
+
+  // An ad of the page's over the game: the game's sound stops where it is and goes on after.
+  dy_audio_hold__deps: ['$DY'],
+  dy_audio_hold: function(held) {
+    DY.heldByAd = !!held;
+    DY.countHidden();
+    var ac = DY.audio;
+    if (!ac) return;
+    if (held) {
+      DY.suspendedByAd = ac.state === 'running';
+      if (DY.suspendedByAd) ac.suspend().catch(function() {});
+    } else {
+      if (DY.suspendedByAd && !document.hidden) ac.resume().catch(function() {});
+      DY.suspendedByAd = false;
+    }
   },
 
   dy_audio_playing__deps: ['$DY'],
