@@ -15,7 +15,7 @@
   var TAG_SRC = 'https://pagead2.googlesyndication.com/pagead/js/adsbygoogle.js';
   var PUBLISHER_ID = /^ca-pub-\d{10,20}$/;
   var SLOT_ID = /^\d{6,20}$/;
-  var FREQUENCY_HINT = /^\d{1,5}s$/;
+  var FREQUENCY_HINT = /^\d{1,4}(\.\d{1,3})?s$/;
   var BREAK_TYPES = ['preroll', 'start', 'pause', 'next', 'browse', 'reward'];
   var POSITIONS = ['top', 'bottom', 'topLeft', 'topRight', 'bottomLeft', 'bottomRight', 'center'];
   var PURPOSES = 10;
@@ -101,7 +101,7 @@
     if (t.test) el.setAttribute('data-adbreak-test', 'on');
     if (t.frequencyHint) {
       if (FREQUENCY_HINT.test(String(t.frequencyHint))) el.setAttribute('data-ad-frequency-hint', String(t.frequencyHint));
-      else console.warn('the ad frequency hint "' + t.frequencyHint + '" is not a number of seconds like "30s"; the API\'s own is used');
+      else console.warn('the ad frequency hint "' + t.frequencyHint + '" is not a number of seconds such as "30s"; the API\'s own is used');
     }
     tag = { el: el, state: 'loading', waiting: [report], publisherId: publisherId, childAttr: childAttr };
     var mine = tag;

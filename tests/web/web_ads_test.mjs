@@ -399,23 +399,266 @@ async function pageRun(browser, base) {
 }
 
 // ---------------------------------------------------------------------------------------
+// The game with the web network (the test's settings say adNetwork "web").
 
-const runs = { page: pageRun };
+// Plays the page at ?query in `fn(s)`; whatever happens, its console lines are kept in the
+// out folder (web-ads-<name>.log) and a screenshot of where it ended.
+async function withGame(browser, base, name, query, opts, fn) {
+  const s = await openPage(browser, name, opts);
+  const file = `web-ads-${name.replace(/[^a-z0-9]+/gi, '-')}`;
+  try {
+    await s.page.goto(base + '?' + query, { waitUntil: 'domcontentloaded' });
+    await fn(s);
+  } catch (e) {
+    fail(`${name}: ${e.message}`);
+    await s.page.screenshot({ path: path.join(out, file + '-failed.png') }).catch(() => {});
+  } finally {
+    fs.writeFileSync(path.join(out, file + '.log'), s.lines.join('\n') + '\n');
+    await s.close();
+  }
+}
+
+// Plays (the bot) from the boot screen until Scene 1 has come after a loading screen; gives
+// the probes seen on the way, for the scenes the story went through.
+async function toScene1(s, ms = 90000) {
+  let seenLoading = false;
+  const scenes = [];
+  await until(`${s.name}: Scene 1 after the loading screen`, async () => {
+    await closeAd(s);
+    const p = await probe(s.page);
+    if (!p) return false;
+    if (scenes[scenes.length - 1] !== p.scene) scenes.push(p.scene);
+    if (p.scene === SCENES.loading) seenLoading = true;
+    return seenLoading && p.scene === SCENES.scene1;
+  }, ms, 100);
+  return scenes;
+}
+
+// Waits until every break asked for has ended (adBreakDone), closing ads on the way.
+async function breaksOver(s, ms = 20000) {
+  await until(`${s.name}: every break over`, async () => {
+    await closeAd(s);
+    const seq = sequences(await adCalls(s.page));
+    return Object.values(seq).every((q) => q.some((x) => x.startsWith('adBreakDone')));
+  }, ms, 100);
+}
+
+// A parent closes the stand-in's ad once its close button is there.
+async function closeAd(s) {
+  const closed = await s.page.evaluate(() => {
+    const x = document.getElementById('stand-in-ad-close');
+    if (x) x.click();
+    return !!x;
+  });
+  if (closed) s.closedAds = (s.closedAds || 0) + 1;
+  return closed;
+}
+
+const DOCUMENTED = {
+  viewed: ['beforeAd', 'afterAd', 'adBreakDone viewed'],
+  rewardViewed: ['beforeReward', 'beforeAd', 'adViewed', 'afterAd', 'adBreakDone viewed'],
+  rewardDismissed: ['beforeReward', 'beforeAd', 'adDismissed', 'afterAd', 'adBreakDone dismissed'],
+  ignored: ['beforeReward', 'adBreakDone ignored'],
+};
+const answered = (status) => DOCUMENTED[status] || [`adBreakDone ${status}`];
+
+// Each break's callbacks as the stand-in made them, in order, by the break's number:
+// {1: ['beforeAd', 'afterAd', 'adBreakDone viewed'], ...}.
+function sequences(calls) {
+  const seq = {};
+  for (const c of calls) {
+    if (c.call === 'adBreak') seq[c.n] = [];
+    if (c.call === 'callback') seq[c.n].push(c.which === 'adBreakDone' ? `adBreakDone ${c.arg.breakStatus}` : c.which);
+  }
+  return seq;
+}
+
+// What the page and the game are at: the probe's scene and time, whether the game is
+// covered (the web network's screen is an overlay that draws nothing), the sound's state,
+// and the stand-in's ad.
+const stateOf = (page) => page.evaluate(() => {
+  const p = window.duckyard.probe && window.duckyard.probe();
+  const ac = window.Module.audioContext && window.Module.audioContext();
+  return { time: p ? p.time : null, scene: p ? p.scene : null, covered: p ? p.overlays > 0 : null,
+    audio: ac ? ac.state : null, ad: !!document.getElementById('stand-in-ad'),
+    close: !!document.getElementById('stand-in-ad-close') };
+});
+
+async function consentRun(browser, base) {
+  // The platform's form is up and unanswered while the boot screen waits: the game stands
+  // still under it and asks AdSense nothing; once answered, the tag goes in, child-directed.
+  await withGame(browser, base, 'consent held', 'autoplay&steps=8&log', { tcf: { answerAfterMs: null } }, async (s) => {
+    await until('consent held: the game listening to the platform', () => s.page.evaluate(() =>
+      (window.__tcfCalls || []).some((c) => c.call === 'addEventListener')), 30000);
+    const first = await until('consent held: the game under the form', async () => {
+      const st = await stateOf(s.page);
+      return st.covered ? st : null;
+    }, 30000, 50);
+    await sleep(1500);
+    const held = await stateOf(s.page);
+    check('consent held: the game stands still under the form', held.covered && held.time === first.time, { first, held });
+    const queued = await s.page.evaluate(() => (window.adsbygoogle ? window.adsbygoogle.length : 0));
+    check('consent held: no tag before consent', s.tagRequests === 0 && (await tagCount(s.page)) === 0, { requests: s.tagRequests });
+    check('consent held: nothing pushed before consent', queued === 0 && (await adCalls(s.page)).length === 0, queued);
+    await s.page.evaluate(() => window.__tcf.answer());
+    const answeredAt = await s.page.evaluate(() => window.__tcfCalls.find((c) => c.call === 'answered').at);
+    await until('consent held: the tag once consent came', async () => (await adCalls(s.page)).some((c) => c.call === 'tag'), 20000);
+    const tag = (await adCalls(s.page)).find((c) => c.call === 'tag');
+    check('consent held: the tag comes after the answer', tag.at > answeredAt, { tag: tag.at, answeredAt });
+    check('consent held: the tag is child-directed', tag.tag['data-tag-for-child-directed-treatment'] === '1' &&
+      !('data-tag-for-under-age-of-consent' in tag.tag), tag.tag);
+    check('consent held: the tag is AdSense\'s for the publisher', tag.tag.src === `${TAG_URL}?client=${PUBLISHER}` &&
+      tag.tag['data-ad-client'] === PUBLISHER && tag.tag['data-adbreak-test'] === 'on', tag.tag);
+    check('consent held: ads are not personalised', tag.npa === 1, tag.npa);
+    figures.consentHeldScenes = await toScene1(s);
+    const calls = await adCalls(s.page);
+    check('consent held: every request is not personalised', calls.every((c) => c.npa === 1), calls.find((c) => c.npa !== 1));
+    check('consent held: the game configured the API', calls.some((c) => c.call === 'adConfig' && c.preloadAdBreaks === 'on'),
+      calls.map((c) => c.call));
+    check('consent held: the game asked for a break', calls.some((c) => c.call === 'adBreak'), calls.map((c) => c.call));
+  });
+  // The settings require a consent platform and the page has none: nothing is asked, ever,
+  // and the story goes on as with no ads.
+  await withGame(browser, base, 'no consent platform', 'autoplay&steps=8&log', { tcf: { absent: true } }, async (s) => {
+    await toScene1(s);
+    const queued = await s.page.evaluate(() => (window.adsbygoogle ? window.adsbygoogle.length : 0));
+    check('no consent platform: no tag', s.tagRequests === 0 && (await tagCount(s.page)) === 0, { requests: s.tagRequests });
+    check('no consent platform: nothing pushed', queued === 0, queued);
+    check('no consent platform: the log says why', s.lines.some((l) => /no consent platform \(__tcfapi\)/.test(l)));
+  });
+}
+
+// For each status the API may give an interstitial break, and for what a rewarded one may
+// end with: the story goes on from the loading screen into Scene 1, and the breaks were
+// answered as documented. A consent from an earlier visit, so the ads come at once.
+const BREAK_CASES = [
+  { status: 'viewed', adStandIn: { interstitial: 'show' } },
+  ...['notReady', 'timeout', 'noAdPreloaded', 'frequencyCapped', 'other'].map((status) =>
+    ({ status, adStandIn: { interstitial: status } })),
+  // A fault of ours in a callback, as the API reports it: the show fails with an error line.
+  { status: 'error', adStandIn: { interstitial: 'error' }, errorLine: /failed to open full screen content.*ended with error/ },
+];
+
+async function breakCase(browser, base, c) {
+  const name = `break ${c.status}`;
+  await withGame(browser, base, name, 'autoplay&steps=8&log', { tcf: { stored: true }, adStandIn: c.adStandIn,
+    expectErrors: c.errorLine ? [c.errorLine] : [] }, async (s) => {
+    figures[`break-${c.status}-scenes`] = await toScene1(s);
+    await breaksOver(s);
+    const calls = await adCalls(s.page);
+    const asked = calls.filter((x) => x.call === 'adBreak');
+    const seq = sequences(calls);
+    const interstitials = asked.filter((x) => x.type !== 'reward');
+    check(`${name}: the launch and the loading screen asked for breaks`, ['start launch', 'next loading screen']
+      .every((w) => interstitials.some((b) => `${b.type} ${b.name}` === w)), asked.map((b) => `${b.type} ${b.name}`));
+    for (const b of interstitials)
+      check(`${name}: the calls of break ${b.n} "${b.name}"`, JSON.stringify(seq[b.n]) === JSON.stringify(answered(c.status)),
+        seq[b.n]);
+    if (c.errorLine) check(`${name}: the game says the show failed`, s.lines.some((l) => l.startsWith('error:') && c.errorLine.test(l)));
+    check(`${name}: no break asked for while another was up`, !asked.some((x) => x.overlapping), asked);
+    check(`${name}: no callback threw in the ad script`, !calls.some((x) => x.call === 'callbackThrew'),
+      calls.filter((x) => x.call === 'callbackThrew'));
+    const done = s.lines.filter((l) => /Ad break '.*' \(\w+\) done: /.test(l));
+    check(`${name}: the game heard each break's end`, done.length === interstitials.length &&
+      done.every((l) => l.includes(`done: ${c.status}.`)), done);
+  });
+}
+
+async function breaksRun(browser, base) {
+  // Three at a time: each mostly waits on the story's own pace.
+  const queue = [...BREAK_CASES];
+  await Promise.all([0, 1, 2].map(async () => {
+    while (queue.length) await breakCase(browser, base, queue.shift());
+  }));
+}
+
+// The game's clock and its sound stand still while an ad covers it, and go on after it.
+async function pauseRun(browser, base) {
+  await withGame(browser, base, 'pause', 'autoplay&steps=8&log', { tcf: { stored: true },
+    adStandIn: { interstitial: 'show', closeAfterMs: 2500 } }, async (s) => {
+    let before = null;
+    const up = await until('pause: an ad over the game', async () => {
+      const st = await stateOf(s.page);
+      if (!st.ad && st.time !== null) before = st;
+      return st.ad ? st : null;
+    }, 60000, 50);
+    await sleep(300);
+    const during1 = await stateOf(s.page);
+    await sleep(1200);
+    const during2 = await stateOf(s.page);
+    check('pause: the game ran before the ad', before && before.time > 0 && before.audio === 'running', before);
+    check('pause: the game\'s time stands still under the ad', during1.ad && during2.ad && during2.time === during1.time,
+      { up, during1, during2 });
+    check('pause: the sound waits under the ad', during1.audio === 'suspended' && during2.audio === 'suspended', { during1, during2 });
+    await until('pause: the close button', async () => (await stateOf(s.page)).close, 10000, 50);
+    await closeAd(s);
+    const after = await until('pause: the game going on after the ad', async () => {
+      const st = await stateOf(s.page);
+      return !st.ad && st.time > during2.time + 0.5 ? st : null;
+    }, 15000, 50);
+    await sleep(300);
+    const afterAudio = (await stateOf(s.page)).audio;
+    check('pause: the sound comes back after the ad', afterAudio === 'running', afterAudio);
+    figures.pause = { before: before && before.time, during: during2.time, after: after.time };
+  });
+}
+
+// The whole story by the bot, its breaks failing, timing out, capped, or shown and closing
+// by themselves, in turn.
+async function storyRun(browser, base) {
+  await withGame(browser, base, 'story', 'autoplay&steps=8&laps=1&log', { tcf: { stored: true },
+    adStandIn: { interstitial: ['timeout', 'frequencyCapped', 'notReady', 'show', 'error', 'other', 'noAdPreloaded'],
+      autoCloseMs: 300 } }, async (s) => {
+    const t0 = Date.now();
+    const ended = await until('story: the end of the story', () => s.page.evaluate(() => window.duckyard.ended), 240000, 250);
+    figures.storySeconds = Math.round((Date.now() - t0) / 1000);
+    check('story: the page ends as the run is over', ended === 'run over', ended);
+    check('story: the bot reached the end buttons', s.lines.some((l) => / lap 1 at the end buttons/.test(l)));
+    const calls = await adCalls(s.page);
+    const asked = calls.filter((x) => x.call === 'adBreak');
+    const seq = sequences(calls);
+    const statuses = asked.map((b) => (seq[b.n].find((x) => x.startsWith('adBreakDone')) || 'none').replace('adBreakDone ', ''));
+    figures.storyBreaks = asked.map((b, i) => `${b.type} ${statuses[i]}`);
+    check('story: breaks failed, timed out and were capped on the way', ['timeout', 'frequencyCapped', 'notReady']
+      .every((st) => statuses.includes(st)), statuses);
+    for (const b of asked) {
+      const got = JSON.stringify(seq[b.n]);
+      check(`story: the calls of break ${b.n} "${b.name}"`, seq[b.n].length === 0 && b === asked[asked.length - 1] ||
+        Object.values(DOCUMENTED).concat(statuses.map((x) => [`adBreakDone ${x}`])).some((w) => JSON.stringify(w) === got), got);
+    }
+  });
+}
+
+const runs = { page: pageRun, consent: consentRun, breaks: breaksRun, pause: pauseRun, story: storyRun };
+// The story takes longest: it plays in a browser of its own beside the others, one after
+// the other in theirs.
+async function timed(name, fn) {
+  const t = Date.now();
+  try {
+    await fn();
+  } catch (e) {
+    fail(`${name}: ${e.message}`);
+  }
+  figures[name + 'Seconds'] = +((Date.now() - t) / 1000).toFixed(1);
+}
+
 const server = await serve(site);
 const base = `http://127.0.0.1:${server.address().port}/`;
-const browser = await launchChromium();
+const browsers = [];
 const t0 = Date.now();
 try {
-  for (const [name, run] of Object.entries(runs)) {
-    if (only && only !== name) continue;
-    const t = Date.now();
-    await run(browser, base);
-    figures[name + 'Seconds'] = +((Date.now() - t) / 1000).toFixed(1);
-  }
+  const chosen = Object.keys(runs).filter((name) => !only || only === name);
+  if (!chosen.length) fail(`no run is called "${only}"`);
+  const lanes = [chosen.filter((n) => n === 'story'), chosen.filter((n) => n !== 'story')].filter((l) => l.length);
+  await Promise.all(lanes.map(async (lane) => {
+    const browser = await launchChromium();
+    browsers.push(browser);
+    for (const name of lane) await timed(name, () => runs[name](browser, base));
+  }));
 } catch (e) {
   fail(e.stack || e.message);
 } finally {
-  await browser.close();
+  await Promise.all(browsers.map((b) => b.close()));
   server.close();
 }
 figures.seconds = Math.round((Date.now() - t0) / 1000);

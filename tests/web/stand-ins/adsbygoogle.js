@@ -30,6 +30,7 @@
   }
   var calls = window.__adCalls = window.__adCalls || [];
   var q = window.adsbygoogle = window.adsbygoogle || [];
+  var breaks = 0;  // numbers them, for the records
   var turns = {};  // list -> how many of its choices were taken
   var showing = null;       // the break whose fake ad is up
   var offeredReward = null;  // a reward break whose showAdFn has not been called yet
@@ -52,7 +53,7 @@
   // The API calls the page's callbacks in its own code: one that throws makes the break's
   // status "error", and the stand-in notes it, as a fault of the page.
   function callback(b, which, arg) {
-    record({ call: 'callback', which: which, type: b.type, name: b.name, arg: arg });
+    record({ call: 'callback', n: b.n, which: which, type: b.type, name: b.name, arg: arg });
     var fn = b.o[which];
     if (typeof fn !== 'function') return true;
     try {
@@ -135,8 +136,8 @@
   }
 
   function adBreak(o) {
-    var b = { o: o, type: o.type, name: o.name, format: o.type === 'reward' ? 'reward' : 'interstitial' };
-    record({ call: 'adBreak', type: o.type, name: o.name, callbacks: Object.keys(o).filter(function (k) {
+    var b = { n: ++breaks, o: o, type: o.type, name: o.name, format: o.type === 'reward' ? 'reward' : 'interstitial' };
+    record({ call: 'adBreak', n: b.n, type: o.type, name: o.name, callbacks: Object.keys(o).filter(function (k) {
       return typeof o[k] === 'function';
     }).sort(), overlapping: !!showing });
     // An offered reward not taken by the next placement is let go.
