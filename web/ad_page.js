@@ -209,7 +209,8 @@
     holder.style.cssText = 'position:fixed;z-index:' + UNIT_Z + ';width:' + w + 'px;height:' + h + 'px;overflow:hidden;';
     var ins = document.createElement('ins');
     ins.className = 'adsbygoogle';
-    ins.style.cssText = 'display:inline-block;width:' + w + 'px;height:' + h + 'px';
+    // On top of its line, so the page's font does not push it down inside its holder.
+    ins.style.cssText = 'display:inline-block;width:' + w + 'px;height:' + h + 'px;vertical-align:top';
     ins.setAttribute('data-ad-client', tag.publisherId);
     ins.setAttribute('data-ad-slot', String(slot));
     if (tag.childAttr) ins.setAttribute(tag.childAttr, '1');

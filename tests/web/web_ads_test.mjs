@@ -94,9 +94,11 @@ const probe = (page) => page.evaluate(() => window.duckyard && window.duckyard.p
 const tagCount = (page) => page.evaluate((src) => document.querySelectorAll(`script[src^="${src}"]`).length, TAG_URL);
 
 // ---------------------------------------------------------------------------------------
-// page: ad_page.js alone, over a canvas standing where the game's would.
+// page: ad_page.js alone, over a canvas standing where the game's would, in a page whose
+// lines are tall (a page's font must not move the units).
 
-const TEST_PAGE = `<!doctype html><html><head><meta charset="utf-8"><link rel="icon" href="data:,"></head><body style="margin:0">
+const TEST_PAGE = `<!doctype html><html><head><meta charset="utf-8"><link rel="icon" href="data:,"></head>
+<body style="margin:0;font:16px/3 sans-serif">
 <canvas id="canvas" style="position:fixed;left:100px;top:50px;width:600px;height:300px"></canvas>
 <script>window.Module = { canvas: document.getElementById('canvas') };</script>
 <script src="ad_page.js"></script></body></html>`;
