@@ -11,12 +11,13 @@
 //           nothing at all where the settings require one and the page has none
 //  breaks   each break status the API reports: the calls come as documented and the story
 //           goes on from the loading screen into Scene 1
+//  units    banners as display units: where and when they show, and none where AdSense has none
 //  pause    the game's time and sound stand still while an ad is up and go on after it
 //  story    the bot plays the whole story to its end buttons with breaks that fail, time
 //           out or are capped
 // Any console error fails a run, but those a case provokes on purpose.
 //
-//   node tests/web/web_ads_test.mjs [--site build/web] [--out build/web-test] [--only page|consent|breaks|pause|story]
+//   node tests/web/web_ads_test.mjs [--site build/web] [--out build/web-test] [--only page|consent|breaks|units|pause|story]
 import fs from 'node:fs';
 import path from 'node:path';
 import { launchChromium } from './chromium_launch.mjs';
@@ -49,7 +50,7 @@ function check(name, ok, detail) {
 // `settings`: what ad-settings.json says (null: the site has none).
 // `expectErrors`: console errors the case provokes on purpose (regular expressions).
 async function openPage(browser, name, { adStandIn = {}, tcf = {}, settings = SETTINGS, tagFailures = 0,
-  html = null, expectErrors = [] } = {}) {
+  html = null, expectErrors = [], initScript = null } = {}) {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
   await page.setBypassServiceWorker(true);
@@ -63,6 +64,7 @@ async function openPage(browser, name, { adStandIn = {}, tcf = {}, settings = SE
   page.on('pageerror', (e) => fail(`${name}: page error: ${e.message}`));
   await page.evaluateOnNewDocument((a, t) => { window.__adStandIn = a; window.__tcfStandIn = t; }, adStandIn, tcf);
   await page.evaluateOnNewDocument(TCF);
+  if (initScript) await page.evaluateOnNewDocument(initScript);
   await page.setRequestInterception(true);
   page.on('request', (r) => {
     const u = new URL(r.url());
@@ -574,6 +576,60 @@ async function breaksRun(browser, base) {
   }));
 }
 
+// Banners as display units: banner 1 from the boot screen on, the big banner only on
+// the loading screen's board, each wholly on the game's view; where AdSense has none, none
+// is shown and the loading screen keeps its own panel.
+const UNIT_WATCH = () => {
+  window.__unitsShown = [];
+  new MutationObserver((ms) => ms.forEach((m) => {
+    const ins = m.target;
+    if (ins.tagName !== 'INS' || ins.style.display !== 'inline-block') return;
+    const r = ins.getBoundingClientRect(), p = window.duckyard.probe && window.duckyard.probe();
+    window.__unitsShown.push({ slot: ins.getAttribute('data-ad-slot'), scene: p ? p.scene : null,
+      rect: [r.left, r.top, r.right, r.bottom] });
+  })).observe(document, { subtree: true, attributes: true, attributeFilter: ['style'] });
+};
+
+async function unitsRun(browser, base) {
+  for (const fill of ['filled', 'unfilled']) {
+    const name = `units ${fill}`;
+    await withGame(browser, base, name, 'autoplay&steps=8&log', { tcf: { stored: true },
+      adStandIn: { interstitial: 'frequencyCapped', units: fill }, initScript: UNIT_WATCH,
+      expectErrors: fill === 'unfilled' ? [/Big Banner Ad failed to load with error : No fill/] : [] }, async (s) => {
+      await toScene1(s);
+      const made = (await adCalls(s.page)).filter((c) => c.call === 'unit');
+      const slots = made.map((u) => `${u.slot} ${u.width} x ${u.height}`).sort();
+      check(`${name}: a unit for each banner of the settings`, JSON.stringify(slots) ===
+        JSON.stringify(['1234567890 320px x 50px', '2345678901 300px x 250px']), slots);
+      check(`${name}: the units are the publisher's, child-directed`, made.every((u) => u.client === PUBLISHER &&
+        u.unit['data-tag-for-child-directed-treatment'] === '1'), made.map((u) => u.unit));
+      const shown = await s.page.evaluate(() => window.__unitsShown);
+      if (fill === 'unfilled') {
+        check(`${name}: no unit is shown`, shown.length === 0, shown);
+        check(`${name}: the game says the big banner had none`, s.lines.some((l) => /Big Banner Ad failed to load.*No fill/.test(l)));
+        return;
+      }
+      // The game's view: the canvas letterboxed to 16:9.
+      const view = await s.page.evaluate(() => {
+        const r = document.getElementById('canvas').getBoundingClientRect();
+        const w = Math.min(r.width, r.height * 16 / 9), h = Math.min(r.height, r.width * 9 / 16);
+        return [r.left + (r.width - w) / 2, r.top + (r.height - h) / 2, r.left + (r.width + w) / 2, r.top + (r.height + h) / 2];
+      });
+      for (const u of shown)
+        check(`${name}: unit ${u.slot} in scene ${u.scene} is wholly on the game's view`, u.rect[0] >= view[0] - 1 &&
+          u.rect[1] >= view[1] - 1 && u.rect[2] <= view[2] + 1 && u.rect[3] <= view[3] + 1, { unit: u.rect, view });
+      check(`${name}: banner 1 comes up`, shown.some((u) => u.slot === '1234567890'), shown);
+      const big = shown.filter((u) => u.slot === '2345678901');
+      check(`${name}: the big banner on the loading screen, and only there`, big.length > 0 &&
+        big.every((u) => u.scene === SCENES.loading), big);
+      const now = await s.page.evaluate(() => [...document.querySelectorAll('ins.adsbygoogle')]
+        .map((i) => `${i.getAttribute('data-ad-slot')} ${getComputedStyle(i).display}`).sort());
+      check(`${name}: in Scene 1, banner 1 up and the big banner away`, now.includes('1234567890 inline-block') &&
+        !now.includes('2345678901 inline-block'), now);
+    });
+  }
+}
+
 // The game's clock and its sound stand still while an ad covers it, and go on after it.
 async function pauseRun(browser, base) {
   await withGame(browser, base, 'pause', 'autoplay&steps=8&log', { tcf: { stored: true },
@@ -631,7 +687,7 @@ async function storyRun(browser, base) {
   });
 }
 
-const runs = { page: pageRun, consent: consentRun, breaks: breaksRun, pause: pauseRun, story: storyRun };
+const runs = { page: pageRun, consent: consentRun, breaks: breaksRun, units: unitsRun, pause: pauseRun, story: storyRun };
 // The story takes longest: it plays in a browser of its own beside the others, one after
 // the other in theirs.
 async function timed(name, fn) {
