@@ -47,7 +47,7 @@ function check(name, ok, detail) {
 // A page in a profile of its own (no service worker or cache of another case hands anything
 // over), with the stand-ins' settings in place before the page's scripts run.
 // `tagFailures`: that many requests for Google's script fail before it is served.
-// `settings`: what ad-settings.json says (null: the site has none).
+// `settings`: what ad-settings.json says (null: the site has none; 'shipped': the build's own).
 // `expectErrors`: console errors the case provokes on purpose (regular expressions).
 async function openPage(browser, name, { adStandIn = {}, tcf = {}, settings = SETTINGS, tagFailures = 0,
   html = null, expectErrors = [], initScript = null } = {}) {
@@ -80,7 +80,7 @@ async function openPage(browser, name, { adStandIn = {}, tcf = {}, settings = SE
       fail(`${name}: the page asked the network for ${r.url()}`);
       return r.abort('blockedbyclient');
     }
-    if (u.pathname === '/ad-settings.json') {
+    if (u.pathname === '/ad-settings.json' && settings !== 'shipped') {
       if (settings === null) return r.respond({ status: 404, contentType: 'text/plain', body: 'none' });
       return r.respond({ status: 200, contentType: 'application/json', body: JSON.stringify(settings) });
     }
@@ -505,7 +505,7 @@ async function consentRun(browser, base) {
     check('consent held: no tag before consent', s.tagRequests === 0 && (await tagCount(s.page)) === 0, { requests: s.tagRequests });
     check('consent held: nothing pushed before consent', queued === 0 && (await adCalls(s.page)).length === 0, queued);
     await s.page.evaluate(() => window.__tcf.answer());
-    const answeredAt = await s.page.evaluate(() => window.__tcfCalls.find((c) => c.call === 'answered').at);
+    const answeredAt = await s.page.evaluate(() => window.__tcf.answeredAt);
     await until('consent held: the tag once consent came', async () => (await adCalls(s.page)).some((c) => c.call === 'tag'), 20000);
     const tag = (await adCalls(s.page)).find((c) => c.call === 'tag');
     check('consent held: the tag comes after the answer', tag.at > answeredAt, { tag: tag.at, answeredAt });
@@ -520,6 +520,15 @@ async function consentRun(browser, base) {
     check('consent held: the game configured the API', calls.some((c) => c.call === 'adConfig' && c.preloadAdBreaks === 'on'),
       calls.map((c) => c.call));
     check('consent held: the game asked for a break', calls.some((c) => c.call === 'adBreak'), calls.map((c) => c.call));
+  });
+  // The settings as shipped ask for no network: the page leaves AdSense and the consent
+  // platform alone.
+  await withGame(browser, base, 'shipped settings', 'autoplay&steps=8&log', { settings: 'shipped' }, async (s) => {
+    await toScene1(s);
+    const tcf = await s.page.evaluate(() => (window.__tcfCalls || []).map((c) => c.call));
+    check('shipped settings: no tag', s.tagRequests === 0 && (await tagCount(s.page)) === 0, { requests: s.tagRequests });
+    check('shipped settings: the consent platform is not asked', tcf.length === 0, tcf);
+    check('shipped settings: ads are off', s.lines.some((l) => /Ads are off/.test(l)));
   });
   // The settings require a consent platform and the page has none: nothing is asked, ever,
   // and the story goes on as with no ads.

@@ -7,7 +7,8 @@
 //                 long; null: only when the test calls window.__tcf.answer()
 //   gdprApplies   true, false or 'unknown' (the platform does not know: undefined)
 //   consents      the purposes consented to, e.g. [1, 2, 3, 4, 7, 9, 10]
-// Every call is recorded in window.__tcfCalls.
+// Every call is recorded in window.__tcfCalls; window.__tcf.answeredAt is when the dialog
+// was answered.
 (function () {
   'use strict';
   var cfg = Object.assign({ absent: false, stored: false, answerAfterMs: 1500, gdprApplies: true,
@@ -53,7 +54,7 @@
     if (answered) return;
     answered = true;
     status = 'useractioncomplete';
-    calls.push({ call: 'answered', at: performance.now() });
+    window.__tcf.answeredAt = performance.now();
     Object.keys(listeners).forEach(tell);
   }
 
