@@ -12,12 +12,13 @@
 //  breaks   each break status the API reports: the calls come as documented and the story
 //           goes on from the loading screen into Scene 1
 //  units    banners as display units: where and when they show, and none where AdSense has none
+//  blocked  AdSense's script never comes: the story goes on, one tag on the page at a time
 //  pause    the game's time and sound stand still while an ad is up and go on after it
 //  story    the bot plays the whole story to its end buttons with breaks that fail, time
 //           out or are capped
 // Any console error fails a run, but those a case provokes on purpose.
 //
-//   node tests/web/web_ads_test.mjs [--site build/web] [--out build/web-test] [--only page|consent|breaks|units|pause|story]
+//   node tests/web/web_ads_test.mjs [--site build/web] [--out build/web-test] [--only page|consent|breaks|units|blocked|pause|story]
 import fs from 'node:fs';
 import path from 'node:path';
 import { launchChromium } from './chromium_launch.mjs';
@@ -639,6 +640,26 @@ async function unitsRun(browser, base) {
   }
 }
 
+// AdSense's script does not come (an ad blocker, a dropped connection): the story goes on
+// without ads, and each new try puts in one tag in place of the failed one.
+async function blockedRun(browser, base) {
+  await withGame(browser, base, 'tag blocked', 'autoplay&steps=8&log', { tcf: { stored: true }, tagFailures: Infinity,
+    expectErrors: [/ERR_CONNECTION_FAILED|Failed to load resource/, /Google Mobile Ads initialization failed/] }, async (s) => {
+    let most = 0;
+    await until('tag blocked: a second try', async () => {
+      most = Math.max(most, await tagCount(s.page));
+      return s.tagRequests >= 2;
+    }, 60000, 100);
+    const scenes = await toScene1(s);
+    most = Math.max(most, await tagCount(s.page));
+    check('tag blocked: the story goes on into Scene 1', scenes.includes(SCENES.loading), scenes);
+    check('tag blocked: one tag at a time', most === 1, most);
+    check('tag blocked: nothing was asked of the API', (await adCalls(s.page)).length === 0);
+    check('tag blocked: the start is tried again later and later', s.lines.some((l) => /start retried in 5 s/.test(l)) &&
+      s.lines.some((l) => /start retried in 10 s/.test(l)), s.lines.filter((l) => /retried/.test(l)));
+  });
+}
+
 // The game's clock and its sound stand still while an ad covers it, and go on after it.
 async function pauseRun(browser, base) {
   await withGame(browser, base, 'pause', 'autoplay&steps=8&log', { tcf: { stored: true },
@@ -696,7 +717,8 @@ async function storyRun(browser, base) {
   });
 }
 
-const runs = { page: pageRun, consent: consentRun, breaks: breaksRun, units: unitsRun, pause: pauseRun, story: storyRun };
+const runs = { page: pageRun, consent: consentRun, breaks: breaksRun, units: unitsRun, blocked: blockedRun, pause: pauseRun,
+  story: storyRun };
 // The story takes longest: it plays in a browser of its own beside the others, one after
 // the other in theirs.
 async function timed(name, fn) {
