@@ -459,13 +459,9 @@ async function closeAd(s) {
   return closed;
 }
 
-const DOCUMENTED = {
-  viewed: ['beforeAd', 'afterAd', 'adBreakDone viewed'],
-  rewardViewed: ['beforeReward', 'beforeAd', 'adViewed', 'afterAd', 'adBreakDone viewed'],
-  rewardDismissed: ['beforeReward', 'beforeAd', 'adDismissed', 'afterAd', 'adBreakDone dismissed'],
-  ignored: ['beforeReward', 'adBreakDone ignored'],
-};
-const answered = (status) => DOCUMENTED[status] || [`adBreakDone ${status}`];
+// An interstitial break's callbacks as documented: the ad's before and after only when one
+// showed, adBreakDone always, last.
+const answered = (status) => (status === 'viewed' ? ['beforeAd', 'afterAd', 'adBreakDone viewed'] : [`adBreakDone ${status}`]);
 
 // Each break's callbacks as the stand-in made them, in order, by the break's number:
 // {1: ['beforeAd', 'afterAd', 'adBreakDone viewed'], ...}.
@@ -709,11 +705,9 @@ async function storyRun(browser, base) {
     figures.storyBreaks = asked.map((b, i) => `${b.type} ${statuses[i]}`);
     check('story: breaks failed, timed out and were capped on the way', ['timeout', 'frequencyCapped', 'notReady']
       .every((st) => statuses.includes(st)), statuses);
-    for (const b of asked) {
-      const got = JSON.stringify(seq[b.n]);
-      check(`story: the calls of break ${b.n} "${b.name}"`, seq[b.n].length === 0 && b === asked[asked.length - 1] ||
-        Object.values(DOCUMENTED).concat(statuses.map((x) => [`adBreakDone ${x}`])).some((w) => JSON.stringify(w) === got), got);
-    }
+    asked.forEach((b, i) => check(`story: the calls of break ${b.n} "${b.name}"`,
+      (seq[b.n].length === 0 && i === asked.length - 1) || JSON.stringify(seq[b.n]) === JSON.stringify(answered(statuses[i])),
+      seq[b.n]));
   });
 }
 
