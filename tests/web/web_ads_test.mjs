@@ -449,14 +449,11 @@ async function breaksOver(s, ms = 20000) {
 }
 
 // A parent closes the stand-in's ad once its close button is there.
-async function closeAd(s) {
-  const closed = await s.page.evaluate(() => {
+function closeAd(s) {
+  return s.page.evaluate(() => {
     const x = document.getElementById('stand-in-ad-close');
     if (x) x.click();
-    return !!x;
   });
-  if (closed) s.closedAds = (s.closedAds || 0) + 1;
-  return closed;
 }
 
 // An interstitial break's callbacks as documented: the ad's before and after only when one
