@@ -542,8 +542,12 @@ const BREAK_CASES = [
   { status: 'viewed', adStandIn: { interstitial: 'show' } },
   ...['notReady', 'timeout', 'noAdPreloaded', 'frequencyCapped', 'other'].map((status) =>
     ({ status, adStandIn: { interstitial: status } })),
-  // A fault of ours in a callback, as the API reports it: the show fails with an error line.
-  { status: 'error', adStandIn: { interstitial: 'error' }, errorLine: /failed to open full screen content.*ended with error/ },
+  // A fault of ours in a callback, or a placement the API refused: the show fails with an
+  // error line.
+  ...['error', 'invalid'].map((status) => ({ status, adStandIn: { interstitial: status },
+    errorLine: new RegExp(`failed to open full screen content.*ended with ${status}`) })),
+  // What the API gives rewarded breaks, given to these: the story goes on whatever comes.
+  ...['dismissed', 'ignored'].map((status) => ({ status, adStandIn: { interstitial: status } })),
 ];
 
 async function breakCase(browser, base, c) {
