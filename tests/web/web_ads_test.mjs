@@ -668,6 +668,7 @@ async function pauseRun(browser, base) {
       return st.ad ? st : null;
     }, 60000, 50);
     await sleep(300);
+    await s.page.screenshot({ path: path.join(out, 'web-ads-pause-ad-up.png') });
     const during1 = await stateOf(s.page);
     await sleep(1200);
     const during2 = await stateOf(s.page);
