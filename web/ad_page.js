@@ -205,6 +205,11 @@
     w = Math.round(w);
     h = Math.round(h);
     area = area || {};
+    var inArea = { x: share(area.x, 0), y: share(area.y, 0), w: share(area.w, 1), h: share(area.h, 1) };
+    if (!fits(w, h, pos, inArea)) {
+      later(function () { report(null); });
+      return id;
+    }
     var holder = document.createElement('div');
     holder.style.cssText = 'position:fixed;z-index:' + UNIT_Z + ';width:' + w + 'px;height:' + h + 'px;overflow:hidden;';
     var ins = document.createElement('ins');
@@ -216,7 +221,7 @@
     if (tag.childAttr) ins.setAttribute(tag.childAttr, '1');
     holder.appendChild(ins);
     var u = units[id] = { holder: holder, ins: ins, w: w, h: h, pos: pos, observer: null,
-      area: { x: share(area.x, 0), y: share(area.y, 0), w: share(area.w, 1), h: share(area.h, 1) } };
+      area: inArea };
     place(u);
     document.body.appendChild(holder);
 
@@ -235,9 +240,19 @@
     return id;
   }
 
+  // Hidden, a unit keeps its size: AdSense leaves a unit it cannot measure unfilled.
   function showDisplayUnit(id, shown) {
     var u = units[id];
-    if (u) u.ins.style.display = shown ? 'inline-block' : 'none';
+    if (u) u.ins.style.visibility = shown ? 'visible' : 'hidden';
+  }
+
+  // A unit keeps AdSense's own size (an ad may not be scaled). Where the screen is too small
+  // for it, it is not put up at all: the big banner must stay on its board, a banner on the
+  // game's canvas.
+  function fits(w, h, pos, area) {
+    var r = Module.canvas.getBoundingClientRect();
+    if (pos === 'top' || pos === 'bottom') return w <= r.width + 0.5 && h <= r.height / 4;
+    return w <= area.w * r.width * 1.05 + 0.5 && h <= area.h * r.height * 1.05 + 0.5;
   }
 
   function removeDisplayUnit(id) {

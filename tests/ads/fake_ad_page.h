@@ -28,6 +28,7 @@ public:
     std::vector<std::string> breakStatuses = {"viewed"};
     int adFrames = 120;
     bool unitsFill = true;
+    bool unitsFit = true;  // the screen has room for each unit's size
 
     // What was asked.
     std::vector<std::string> calls;  // "loadTag", "adConfig", "adBreak next loading screen", ...
@@ -99,12 +100,15 @@ public:
         later([this, a] { startAd(a); });
     }
     int addDisplayUnit(const std::string& slot, int w, int h, AdPosition, Area area,
-                       std::function<void(bool)> done) override {
+                       std::function<void(std::optional<bool>)> done) override {
         calls.push_back("addDisplayUnit " + slot + " " + std::to_string(w) + "x" + std::to_string(h));
         int id = ++lastUnit_;
         areas[id] = area;
         unitsShown[id] = false;
-        later([this, done] { done(unitsFill); });
+        later([this, done] {
+            if (unitsFit) done(unitsFill);
+            else done(std::nullopt);
+        });
         return id;
     }
     void showDisplayUnit(int id, bool shown) override { unitsShown[id] = shown; }

@@ -292,7 +292,20 @@ TEST(WebAds, BannersAreDisplayUnitsWhereTheSimulatedNetworkDrawsThem) {
     EXPECT_TRUE(r.errors().empty()) << r.errors().front();
 }
 
-TEST(WebAds, BannersWithoutASlotFailWithTheSettingToFillIn) {
+TEST(WebAds, AScreenTooSmallForAUnitShowsNoneAndNoError) {
+    FakeAdPage page;
+    page.unitsFit = false;
+    WebRun r(page);
+    ASSERT_TRUE(r.reaches(kScene1, 90));
+    EXPECT_EQ(page.count("addDisplayUnit"), 2u);
+    for (auto& [unit, shown] : page.unitsShown) EXPECT_FALSE(shown) << "unit " << unit;
+    EXPECT_EQ(r.countOf("The screen is too small for the big banner"), 1u);
+    EXPECT_EQ(r.countOf("The screen is too small for a banner"), 1u);
+    EXPECT_EQ(r.countOf("Big Banner Ad Loaded"), 0u) << "the loading screen keeps its own panel";
+    EXPECT_TRUE(r.errors().empty()) << r.errors().front();
+}
+
+TEST(WebAds, BannersWithoutASlotAreNeverThereAndTheLogNamesTheSetting) {
     FakeAdPage page;
     page.settings = R"({"publisherId": "ca-pub-1234567890123456"})";
     WebRun r(page);

@@ -36,6 +36,11 @@ const SETTINGS = { adNetwork: 'web', publisherId: PUBLISHER, consentPlatform: 'r
 const phone = { viewport: { width: 844, height: 390, deviceScaleFactor: 1, isMobile: true, hasTouch: true, isLandscape: true },
   userAgent: 'Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/124.0 Mobile Safari/537.36' };
 
+// A tablet has room for the big banner's 300 x 250 on the loading screen's board; the phone
+// above has not.
+const tablet = { viewport: { width: 1280, height: 800, deviceScaleFactor: 1, isMobile: true, hasTouch: true, isLandscape: true },
+  userAgent: phone.userAgent };
+
 const failures = [];
 const figures = {};
 const log = (...a) => console.log('web-ads-test:', ...a);
@@ -50,12 +55,13 @@ function check(name, ok, detail) {
 // `tagFailures`: that many requests for Google's script fail before it is served.
 // `settings`: what ad-settings.json says (null: the site has none; 'shipped': the build's own).
 // `expectErrors`: console errors the case provokes on purpose (regular expressions).
+// `device`: the screen it plays on (a phone in landscape unless said).
 async function openPage(browser, name, { adStandIn = {}, tcf = {}, settings = SETTINGS, tagFailures = 0,
-  html = null, expectErrors = [], initScript = null } = {}) {
+  html = null, expectErrors = [], initScript = null, device = phone } = {}) {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
   await page.setBypassServiceWorker(true);
-  await page.emulate(phone);
+  await page.emulate(device);
   const s = { page, context, name, lines: [], tagRequests: 0 };
   page.on('console', (m) => {
     const text = m.text();
@@ -349,13 +355,16 @@ async function pageRun(browser, base) {
       const shown = await s.page.evaluate((id) => {
         const ins = () => document.querySelectorAll('ins.adsbygoogle')[0];
         Module.adPage.showDisplayUnit(id, false);
-        const hidden = getComputedStyle(ins()).display;
+        const hidden = getComputedStyle(ins()).visibility;
         Module.adPage.showDisplayUnit(id, true);
-        const back = getComputedStyle(ins()).display;
+        const back = getComputedStyle(ins()).visibility;
         Module.adPage.removeDisplayUnit(id);
         return [hidden, back, document.querySelectorAll('ins.adsbygoogle').length];
       }, got.top.id);
-      check('page: a unit hidden, shown and removed', JSON.stringify(shown) === JSON.stringify(['none', 'inline-block', 6]), shown);
+      check('page: a unit hidden, shown and removed', JSON.stringify(shown) === JSON.stringify(['hidden', 'visible', 6]), shown);
+      const tooBig = await s.page.evaluate(() => new Promise((r) =>
+        Module.adPage.addDisplayUnit('1234567890', 300, 250, 'bottomLeft', { x: 0, y: 0.9, w: 0.05, h: 0.05 }, r)));
+      check('page: a unit too big for its place is not put up, and says so', tooBig === null, tooBig);
       const refused = await s.page.evaluate(() => Promise.all(['12345', '12345678"9', 'abcdefg'].map((slot) =>
         new Promise((r) => Module.adPage.addDisplayUnit(slot, 100, 50, 'top', {}, r)))));
       check('page: slot ids that are not AdSense\'s are refused', refused.every((f) => f === false) &&
@@ -590,7 +599,7 @@ const UNIT_WATCH = () => {
   window.__unitsShown = [];
   new MutationObserver((ms) => ms.forEach((m) => {
     const ins = m.target;
-    if (ins.tagName !== 'INS' || ins.style.display !== 'inline-block') return;
+    if (ins.tagName !== 'INS' || ins.style.visibility !== 'visible') return;
     const r = ins.getBoundingClientRect(), p = window.duckyard.probe && window.duckyard.probe();
     window.__unitsShown.push({ slot: ins.getAttribute('data-ad-slot'), scene: p ? p.scene : null,
       rect: [r.left, r.top, r.right, r.bottom] });
@@ -598,9 +607,23 @@ const UNIT_WATCH = () => {
 };
 
 async function unitsRun(browser, base) {
+  // On the phone the big banner does not fit its board and is never put up; banner 1 does.
+  {
+    const name = 'units on a phone';
+    await withGame(browser, base, name, 'autoplay&steps=8&log', { tcf: { stored: true },
+      adStandIn: { interstitial: 'frequencyCapped', units: 'filled' }, initScript: UNIT_WATCH }, async (s) => {
+      await toScene1(s);
+      const made = (await adCalls(s.page)).filter((c) => c.call === 'unit').map((u) => u.slot);
+      check(`${name}: only banner 1 is put up`, JSON.stringify(made) === JSON.stringify(['1234567890']), made);
+      check(`${name}: the game says the big banner has no room`,
+        s.lines.some((l) => /The screen is too small for the big banner/.test(l)));
+      const shown = await s.page.evaluate(() => window.__unitsShown);
+      check(`${name}: banner 1 comes up`, shown.some((u) => u.slot === '1234567890'), shown);
+    });
+  }
   for (const fill of ['filled', 'unfilled']) {
     const name = `units ${fill}`;
-    await withGame(browser, base, name, 'autoplay&steps=8&log', { tcf: { stored: true },
+    await withGame(browser, base, name, 'autoplay&steps=8&log', { tcf: { stored: true }, device: tablet,
       adStandIn: { interstitial: 'frequencyCapped', units: fill }, initScript: UNIT_WATCH,
       expectErrors: fill === 'unfilled' ? [/Big Banner Ad failed to load with error : No fill/] : [] }, async (s) => {
       await toScene1(s);
@@ -630,9 +653,9 @@ async function unitsRun(browser, base) {
       check(`${name}: the big banner on the loading screen, and only there`, big.length > 0 &&
         big.every((u) => u.scene === SCENES.loading), big);
       const now = await s.page.evaluate(() => [...document.querySelectorAll('ins.adsbygoogle')]
-        .map((i) => `${i.getAttribute('data-ad-slot')} ${getComputedStyle(i).display}`).sort());
-      check(`${name}: in Scene 1, banner 1 up and the big banner away`, now.includes('1234567890 inline-block') &&
-        !now.includes('2345678901 inline-block'), now);
+        .map((i) => `${i.getAttribute('data-ad-slot')} ${getComputedStyle(i).visibility}`).sort());
+      check(`${name}: in Scene 1, banner 1 up and the big banner away`, now.includes('1234567890 visible') &&
+        !now.includes('2345678901 visible'), now);
     });
   }
 }

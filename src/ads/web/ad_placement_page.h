@@ -71,12 +71,14 @@ public:
     // standing in `area` (shares of the game's canvas, 0..1 each way) at the side or corner
     // `pos` names: bottomLeft puts its bottom-left corner on the area's, top centres it
     // along the area's top edge. `done(true)` once filled, `done(false)` when AdSense has
-    // none (data-ad-status "unfilled") or the unit could not be made. Returns its number.
+    // none (data-ad-status "unfilled") or the unit could not be made, and no answer
+    // (nullopt) when the screen is too small for the unit's size there: an ad is never
+    // scaled. Returns its number.
     struct Area {
         float x = 0, y = 0, w = 1, h = 1;
     };
     virtual int addDisplayUnit(const std::string& slot, int w, int h, AdPosition pos, Area area,
-                               std::function<void(bool filled)> done) = 0;
+                               std::function<void(std::optional<bool> filled)> done) = 0;
     virtual void showDisplayUnit(int id, bool shown) = 0;
     virtual void removeDisplayUnit(int id) = 0;
 

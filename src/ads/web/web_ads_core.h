@@ -62,7 +62,7 @@ public:
     std::weak_ptr<bool> life() const { return alive_; }
 
     bool started = false;  // the ad tag loaded and the API ready
-    bool toldNoBannerSlot = false, toldNoBigBannerSlot = false;
+    bool toldNoBannerSlot = false, toldNoBigBannerSlot = false, toldBannerTooBig = false, toldBigBannerTooBig = false;
 
 private:
     void tellScreens(bool up);

@@ -142,9 +142,10 @@ public:
         int cssW = size_ == BannerSize::mediumRectangle ? 300 : 320;
         int cssH = size_ == BannerSize::mediumRectangle ? 250 : 50;
         unit_ = core_->page().addDisplayUnit(slot, cssW, cssH, pos_, area,
-                                             whileAlive<bool>(*core_, [this, life = std::weak_ptr<bool>(life_)](bool filled) {
+                                             whileAlive<std::optional<bool>>(*core_, [this, life = std::weak_ptr<bool>(life_)](std::optional<bool> filled) {
                                                  if (!life.lock()) return;
-                                                 if (!filled) return fail(kNoUnit, "No fill.");
+                                                 if (!filled) return tooSmall();
+                                                 if (!*filled) return fail(kNoUnit, "No fill.");
                                                  loaded_ = true;
                                                  core_->page().showDisplayUnit(unit_, !hidden_);
                                                  if (onLoaded_) onLoaded_();
@@ -168,6 +169,15 @@ public:
     void onLoadFailed(std::function<void(AdError)> fn) override { onFailed_ = std::move(fn); }
 
 private:
+    // Like a banner with no slot: never there, and the log says so once.
+    void tooSmall() {
+        bool big = size_ == BannerSize::mediumRectangle;
+        bool& told = big ? core_->toldBigBannerTooBig : core_->toldBannerTooBig;
+        if (!told)
+            core_->info(std::string("The screen is too small for ") +
+                        (big ? "the big banner (300x250) on its board" : "a banner (320x50)") + ": it is not shown.");
+        told = true;
+    }
     void fail(int code, const std::string& why) {
         if (onFailed_) onFailed_(AdError{code, why});
     }

@@ -73,7 +73,9 @@ EM_JS(int, dy_ad_add_unit, (int id, const char* slot, int w, int h, const char* 
         return 0;
     }
     return Module.adPage.addDisplayUnit(UTF8ToString(slot), w, h, UTF8ToString(pos), {x: x, y: y, w: aw, h: ah},
-                                        function(filled) { Module.adGlue(id, "unit", filled ? "1" : "0"); }) | 0;
+                                        function(filled) {
+                                            Module.adGlue(id, "unit", filled === null ? "-" : filled ? "1" : "0");
+                                        }) | 0;
 });
 
 EM_JS(void, dy_ad_show_unit, (int id, int shown), {
@@ -198,11 +200,11 @@ int PageAdPlacement::pageId(int id) const {
 void PageAdPlacement::showReward(int id) { dy_ad_show_reward(pageId(id)); }
 
 int PageAdPlacement::addDisplayUnit(const std::string& slot, int w, int h, AdPosition pos, Area area,
-                                    std::function<void(bool)> done) {
+                                    std::function<void(std::optional<bool>)> done) {
     int id = nextId_++;
     waiting_[id] = [this, id, done](const std::string&, const std::string& d) {
         waiting_.erase(id);
-        if (done) done(d == "1");
+        if (done) done(d == "-" ? std::nullopt : std::optional<bool>(d == "1"));
     };
     pageIds_[id] = dy_ad_add_unit(id, slot.c_str(), w, h, positionName(pos), area.x, area.y, area.w, area.h);
     return id;

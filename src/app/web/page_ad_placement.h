@@ -22,7 +22,7 @@ public:
     int adBreak(BreakType type, const std::string& name, AdBreakCalls calls) override;
     void showReward(int id) override;
     int addDisplayUnit(const std::string& slot, int w, int h, AdPosition pos, Area area,
-                       std::function<void(bool)> done) override;
+                       std::function<void(std::optional<bool>)> done) override;
     void showDisplayUnit(int id, bool shown) override;
     void removeDisplayUnit(int id) override;
     bool hasConsentPlatform() override;
