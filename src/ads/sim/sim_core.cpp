@@ -67,20 +67,11 @@ void SimCore::present(std::unique_ptr<SimScreen> s) {
     if (first) tellScreens(true);
 }
 
-int SimCore::addScreenHandler(std::function<void(bool)> fn) {
-    int t = nextScreenToken_++;
-    screenHandlers_.emplace_back(t, std::move(fn));
-    return t;
-}
+int SimCore::addScreenHandler(std::function<void(bool)> fn) { return screenHandlers_.add(std::move(fn)); }
 
-void SimCore::removeScreenHandler(int token) {
-    std::erase_if(screenHandlers_, [token](auto& h) { return h.first == token; });
-}
+void SimCore::removeScreenHandler(int token) { screenHandlers_.remove(token); }
 
-void SimCore::tellScreens(bool up) {
-    auto handlers = screenHandlers_;  // a handler may remove itself
-    for (auto& [t, fn] : handlers) fn(up);
-}
+void SimCore::tellScreens(bool up) { screenHandlers_.tell(up); }
 
 std::vector<SimScreen*> SimCore::screens() const {
     std::vector<SimScreen*> out;

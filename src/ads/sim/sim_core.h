@@ -1,4 +1,5 @@
 #pragma once
+#include "ads/screen_handlers.h"
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -64,8 +65,7 @@ private:
     void sweep();
     void tellScreens(bool up);
     Runtime* rt_;
-    std::vector<std::pair<int, std::function<void(bool)>>> screenHandlers_;
-    int nextScreenToken_ = 1;
+    ScreenHandlers screenHandlers_;
     SimConfig cfg_;
     std::shared_ptr<GameThreadHandoff> ui_;
     std::mutex randomMutex_;

@@ -38,29 +38,14 @@ int WebAdsCore::cover() {
     if (covers_++ > 0) return spell_;
     coveredFor_ = 0;
     rt_.overlays.push_back(&screen_);
-    tellScreens(true);
+    screenHandlers_.tell(true);
     return spell_;
 }
 
 void WebAdsCore::uncover(int spell) {
     if (!alive_ || spell != spell_ || covers_ == 0 || --covers_ > 0) return;
     std::erase(rt_.overlays, static_cast<Overlay*>(&screen_));
-    tellScreens(false);
-}
-
-int WebAdsCore::addScreenHandler(std::function<void(bool)> fn) {
-    int t = nextToken_++;
-    screenHandlers_.emplace_back(t, std::move(fn));
-    return t;
-}
-
-void WebAdsCore::removeScreenHandler(int token) {
-    std::erase_if(screenHandlers_, [token](auto& h) { return h.first == token; });
-}
-
-void WebAdsCore::tellScreens(bool up) {
-    auto handlers = screenHandlers_;  // a handler may remove itself
-    for (auto& [t, fn] : handlers) fn(up);
+    screenHandlers_.tell(false);
 }
 
 }  // namespace dy

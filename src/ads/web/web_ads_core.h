@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ad_placement_page.h"
+#include "ads/screen_handlers.h"
 #include "runtime/overlay.h"
 #include "web_ad_settings.h"
 
@@ -51,8 +52,8 @@ public:
     static constexpr double kLongestCover = 120;
     std::vector<std::function<void()>> onCoverGivenUp;
 
-    int addScreenHandler(std::function<void(bool)> fn);
-    void removeScreenHandler(int token);
+    int addScreenHandler(std::function<void(bool)> fn) { return screenHandlers_.add(std::move(fn)); }
+    void removeScreenHandler(int token) { screenHandlers_.remove(token); }
 
     // Before the runtime goes: from then on answers from the page reach nothing (every
     // callback the page is given checks life() first) and nothing touches the runtime, while
@@ -65,7 +66,6 @@ public:
     bool toldNoBannerSlot = false, toldNoBigBannerSlot = false, toldBannerTooBig = false, toldBigBannerTooBig = false;
 
 private:
-    void tellScreens(bool up);
     Runtime& rt_;
     AdPlacementPage& page_;
     WebAdSettings settings_;
@@ -73,8 +73,7 @@ private:
     int covers_ = 0;
     int spell_ = 0;  // counts the spells given up on
     double coveredFor_ = 0;
-    std::vector<std::pair<int, std::function<void(bool)>>> screenHandlers_;
-    int nextToken_ = 1;
+    ScreenHandlers screenHandlers_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
