@@ -150,7 +150,6 @@ TEST(WebAds, WithoutThePublishersIdNothingIsAskedOfThePage) {
 }
 
 TEST(WebAds, NativeRunsHaveNoPageToAsk) {
-    FakeAdPage unused;
     Options o;
     o.adNetwork = "web";
     NullRenderer renderer;
@@ -162,6 +161,7 @@ TEST(WebAds, NativeRunsHaveNoPageToAsk) {
     ASSERT_TRUE(app.begin());
     EXPECT_EQ(app.adNetwork(), "none");
     EXPECT_EQ(app.webAds(), nullptr);
+    EXPECT_EQ(log.countOf("adNetwork web: this is not the web page"), 1u);
 }
 
 // No call reaches the ad tag before the consent platform allows it; where the page has no
