@@ -56,8 +56,9 @@ function check(name, ok, detail) {
 // `settings`: what ad-settings.json says (null: the site has none; 'shipped': the build's own).
 // `expectErrors`: console errors the case provokes on purpose (regular expressions).
 // `device`: the screen it plays on (a phone in landscape unless said).
+// `blockAdPage`: ad_page.js never comes, as behind an ad blocker.
 async function openPage(browser, name, { adStandIn = {}, tcf = {}, settings = SETTINGS, tagFailures = 0,
-  html = null, expectErrors = [], initScript = null, device = phone } = {}) {
+  html = null, expectErrors = [], initScript = null, device = phone, blockAdPage = false } = {}) {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
   await page.setBypassServiceWorker(true);
@@ -91,6 +92,7 @@ async function openPage(browser, name, { adStandIn = {}, tcf = {}, settings = SE
       if (settings === null) return r.respond({ status: 404, contentType: 'text/plain', body: 'none' });
       return r.respond({ status: 200, contentType: 'application/json', body: JSON.stringify(settings) });
     }
+    if (blockAdPage && u.pathname === '/ad_page.js') return r.abort('blockedbyclient');
     if (html && u.pathname === '/ad-page-test.html') return r.respond({ status: 200, contentType: 'text/html', body: html });
     r.continue();
   });
@@ -663,6 +665,14 @@ async function unitsRun(browser, base) {
 // AdSense's script does not come (an ad blocker, a dropped connection): the story goes on
 // without ads, and each new try puts in one tag in place of the failed one.
 async function blockedRun(browser, base) {
+  // Behind an ad blocker that takes the page's ad side away, the game plays without ads.
+  await withGame(browser, base, 'ad side blocked', 'autoplay&steps=8&log', { tcf: { stored: true }, blockAdPage: true,
+    expectErrors: [/ERR_BLOCKED_BY_CLIENT|Failed to load resource/] }, async (s) => {
+    const scenes = await toScene1(s);
+    check('ad side blocked: the story goes on into Scene 1', scenes.includes(SCENES.loading), scenes);
+    check('ad side blocked: the page says why there are no ads', s.lines.some((l) => /no ads on this page/.test(l)));
+    check('ad side blocked: nothing was asked of AdSense', s.tagRequests === 0, s.tagRequests);
+  });
   await withGame(browser, base, 'tag blocked', 'autoplay&steps=8&log', { tcf: { stored: true }, tagFailures: Infinity,
     expectErrors: [/ERR_CONNECTION_FAILED|Failed to load resource/, /Google Mobile Ads initialization failed/] }, async (s) => {
     let most = 0;
