@@ -21,7 +21,7 @@
 //   node tests/web/browser_test.mjs [--site build/web] [--out build/web-test] [--only touch|story|no-ads|slow|late]
 import fs from 'node:fs';
 import path from 'node:path';
-import { launchChromium } from './chromium_launch.mjs';
+import { launchChromium, freshContextPage, freshPage, closeContext } from './chromium_launch.mjs';
 import { SCENES, sleep, serve, until, pick, CANVAS_COLOURS } from './engine_common.mjs';
 
 const args = process.argv.slice(2);
@@ -82,7 +82,7 @@ function stats(values) {
 // A fresh browser spends seconds bringing up its GPU process on the first page that paints;
 // a page of our own takes that, so the figures are the game's.
 async function warmUp(browser) {
-  const page = await browser.newPage();
+  const page = await freshPage(browser);
   await page.setContent('<canvas id=c width=64 height=64></canvas><script>' +
     'const g=document.getElementById("c").getContext("webgl");g.clearColor(1,0,0,1);g.clear(g.COLOR_BUFFER_BIT);</script>');
   await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
@@ -109,7 +109,7 @@ function childPlaying(page) {
 }
 
 async function touchRun(browser, base) {
-  const page = await browser.newPage();
+  const page = await freshPage(browser);
   await page.emulate(phone);
   watch(page, 'touch');
   // When each animation frame came, as the player sees the frames.
@@ -223,7 +223,7 @@ async function touchRun(browser, base) {
 }
 
 async function storyRun(browser, base) {
-  const page = await browser.newPage();
+  const page = await freshPage(browser);
   await page.emulate(storyPhone);
   const lines = [];
   watch(page, 'story', lines);
@@ -265,7 +265,7 @@ async function storyRun(browser, base) {
 // The page as published: no ad network, so nothing is asked for and nothing covers the game,
 // while the story goes on as with every ad failing to load.
 async function noAdsRun(browser, base) {
-  const page = await browser.newPage();
+  const page = await freshPage(browser);
   await page.emulate(storyPhone);
   const lines = [];
   watch(page, 'no-ads', lines);
@@ -302,8 +302,7 @@ const goalsMissed = [];
 // time, so nothing is in a cache the first time; the second visit has what the first left
 // (the browser's cache, the service worker's copy).
 async function slowLinkRun(browser, base, fastMenuAt) {
-  const context = await browser.createBrowserContext();
-  const page = await context.newPage();
+  const { context, page } = await freshContextPage(browser);
   await page.emulate(storyPhone);
   const lines = [];
   watch(page, 'slow-link', lines);
@@ -348,13 +347,13 @@ async function slowLinkRun(browser, base, fastMenuAt) {
   figures.slowLinkSecondBootPictureWallMs = Date.now() - t1;
   if (boot > 1500) goalsMissed.push(`slow link: the second visit's boot picture came at ${Math.round(boot)} ms`);
   await page.close();
-  await context.close();
+  await closeContext(context);
 }
 
 // A slow phone: the child plays from the boot screen through Scene 1 by touch and on to the
 // loading screen after it, with the CPU four times slower.
 async function slowPhoneRun(browser, base) {
-  const page = await browser.newPage();
+  const page = await freshPage(browser);
   await page.emulate(phone);
   watch(page, 'slow-phone');
   const client = await page.target().createCDPSession();
@@ -387,8 +386,7 @@ async function slowPhoneRun(browser, base) {
 async function latePackRun(browser, base) {
   // A profile of its own: the service worker the earlier runs installed would hand the
   // pack over from its cache, behind the network's back.
-  const context = await browser.createBrowserContext();
-  const page = await context.newPage();
+  const { context, page } = await freshContextPage(browser);
   await page.setBypassServiceWorker(true);
   await page.emulate(storyPhone);
   const lines = [];
@@ -410,7 +408,7 @@ async function latePackRun(browser, base) {
   await until('Scene 1 once its pack came', async () => ((await probe(page)) || {}).scene === SCENES.scene1, 60000, 100);
   figures.latePackWaitedSeconds = +((await probe(page)).time - t0).toFixed(1);
   await page.close();
-  await context.close();
+  await closeContext(context);
 }
 
 const server = await serve(site);

@@ -21,7 +21,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { execFileSync } from 'node:child_process';
 import { fileURLToPath } from 'node:url';
-import { launchChromium } from './chromium_launch.mjs';
+import { launchChromium, freshPage } from './chromium_launch.mjs';
 import { sleep, until, pick } from './engine_common.mjs';
 
 const args = process.argv.slice(2);
@@ -141,7 +141,7 @@ const storedFiles = (page) => page.evaluate(async () => {
 });
 
 async function newPhonePage(browser, name) {
-  const page = await browser.newPage();
+  const page = await freshPage(browser);
   await page.emulate(phone);
   watch(page, name);
   return page;

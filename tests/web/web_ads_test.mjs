@@ -21,7 +21,7 @@
 //   node tests/web/web_ads_test.mjs [--site build/web] [--out build/web-test] [--only page|consent|breaks|units|blocked|pause|story]
 import fs from 'node:fs';
 import path from 'node:path';
-import { launchChromium } from './chromium_launch.mjs';
+import { launchChromium, freshContextPage, closeContext } from './chromium_launch.mjs';
 import { options, serve, until, sleep, SCENES } from './engine_common.mjs';
 
 const { site, out, opt } = options();
@@ -59,8 +59,7 @@ function check(name, ok, detail) {
 // `blockAdPage`: ad_page.js never comes, as behind an ad blocker.
 async function openPage(browser, name, { adStandIn = {}, tcf = {}, settings = SETTINGS, tagFailures = 0,
   html = null, expectErrors = [], initScript = null, device = phone, blockAdPage = false } = {}) {
-  const context = await browser.createBrowserContext();
-  const page = await context.newPage();
+  const { context, page } = await freshContextPage(browser);
   await page.setBypassServiceWorker(true);
   await page.emulate(device);
   const s = { page, context, name, lines: [], tagRequests: 0 };
@@ -96,7 +95,7 @@ async function openPage(browser, name, { adStandIn = {}, tcf = {}, settings = SE
     if (html && u.pathname === '/ad-page-test.html') return r.respond({ status: 200, contentType: 'text/html', body: html });
     r.continue();
   });
-  s.close = () => context.close();
+  s.close = () => closeContext(context);
   return s;
 }
 
