@@ -63,6 +63,25 @@ bool confettiFlying(Runtime& rt) {
     return flying;
 }
 
+// The next button's own bursts by emitter: a burst is a jump in its pieces, so one fired
+// again while the last one's pieces still fly counts too.
+struct BurstCount {
+    std::map<std::string, int> bursts;
+    std::map<const ParticleSystem*, size_t> last;
+    void look(Runtime& rt) {
+        GameObject* next = rt.world.findAny("next");
+        if (!next) return;
+        for (ObjectHandle c : next->children()) {
+            const GameObject* o = rt.world.get(c);
+            const ParticleSystem* ps = o ? o->get<ParticleSystem>() : nullptr;
+            if (!ps) continue;
+            size_t n = ps->particles().size();
+            if (n > last[ps] + 2) ++bursts[o->name() + " (" + ps->preset + ")"];
+            last[ps] = n;
+        }
+    }
+};
+
 struct Framed {
     int scene;
     const char* name;
@@ -91,7 +110,9 @@ TEST_P(Framing, WhatTheChildTouchesIsWhollyInViewAndBigEnough) {
     // and frames it was in the air at all.
     int confettiFrames = 0, confettiMost = 0, confettiFlew = 0;
     double confettiFirst = -1;
+    BurstCount arrivals;
     while (!done() && h.rt().time() < end) {
+        arrivals.look(h.rt());
         // No burst or star hides what is armed: half of it or more out of sight for longer
         // than a glance in all (a spark flying past is no harm). And the next button, once
         // it has come in, shows whole, pulse and all.
@@ -159,6 +180,10 @@ TEST_P(Framing, WhatTheChildTouchesIsWhollyInViewAndBigEnough) {
     }
     if (f.lastTouched == "next") {
         EXPECT_GT(confettiFlew, 0) << "the next button came in without its confetti";
+        // It comes in once, so it celebrates once: a button bobbing at the edge of the view
+        // as it settles must not go off again each time it dips back in.
+        for (const auto& [emitter, n] : arrivals.bursts)
+            EXPECT_EQ(n, 1) << "the next button's " << emitter << " went off " << n << " times";
     }
     EXPECT_EQ(confettiFrames, 0) << "the next button's own confetti lay over it in " << confettiFrames
                                  << " frames, up to " << confettiMost << " pieces at once, first at " << confettiFirst

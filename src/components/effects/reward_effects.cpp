@@ -86,15 +86,23 @@ void ArrivalConfetti::update() {
         at.y += (s->pivot.y - 0.5f) * s->size.y;
     }
     const float hw = View::kWidth / 2 - half.x + 0.01f, hh = View::kHeight / 2 - half.y + 0.01f;
-    bool in = p->activeInHierarchy() && std::abs(at.x - cam.x) < hw && std::abs(at.y - cam.y) < hh;
+    const bool active = p->activeInHierarchy();
+    const float dx = std::abs(at.x - cam.x), dy = std::abs(at.y - cam.y);
+    bool in = active && dx < hw && dy < hh;
+    // Gone again only once wholly out of view or put away: a button settling with a bounce
+    // dips past the edge and back, and that is still the one arrival.
+    bool gone = !active || dx >= View::kWidth / 2 + half.x || dy >= View::kHeight / 2 + half.y;
     if (!seen_) {
         seen_ = true;
-        inView_ = in;
+        armed_ = !in;
         return;
     }
-    if (in && !inView_)
+    if (in && armed_) {
+        armed_ = false;
         if (auto* ps = gameObject().get<ParticleSystem>()) ps->play();
-    inView_ = in;
+    } else if (gone) {
+        armed_ = true;
+    }
 }
 
 }  // namespace dy

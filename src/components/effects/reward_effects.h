@@ -26,7 +26,7 @@ private:
 };
 
 // Throws confetti from a child of the scene's next button the moment the button has come
-// wholly into view.
+// wholly into view, once each time it comes in.
 class ArrivalConfetti : public Component {
     DY_COMPONENT(ArrivalConfetti)
 public:
@@ -34,7 +34,7 @@ public:
     bool wantsUpdate() const override { return true; }
 
 private:
-    bool inView_ = true;  // a button that starts in view has not arrived
+    bool armed_ = false;  // a button that starts in view has not arrived
     bool seen_ = false;
 };
 
