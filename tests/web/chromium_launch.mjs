@@ -27,6 +27,7 @@ export async function outlastingSessionRace(fn, tries = 4) {
       return await fn();
     } catch (e) {
       if (i >= tries || !SESSION_RACE.test(e.message)) throw e;
+      console.log(`chromium: ${e.message}; asking again (${i} of ${tries - 1})`);
       await new Promise((resolve) => setTimeout(resolve, 200 * i));
     }
   }
