@@ -24,16 +24,6 @@ E choice(Fields& f, std::string_view key, E def, const std::vector<std::pair<con
     f.fail(key, "expected one of " + known + ", got \"" + v + "\"");
 }
 
-const std::vector<std::pair<const char*, AdPosition>> kPositions = {
-    {"top", AdPosition::top},
-    {"bottom", AdPosition::bottom},
-    {"topLeft", AdPosition::topLeft},
-    {"topRight", AdPosition::topRight},
-    {"bottomLeft", AdPosition::bottomLeft},
-    {"bottomRight", AdPosition::bottomRight},
-    {"center", AdPosition::center},
-};
-
 }  // namespace
 
 void registerAdComponents(ComponentRegistry& reg) {
@@ -42,8 +32,8 @@ void registerAdComponents(ComponentRegistry& reg) {
         c.TwoBanners = f.flag("TwoBanners", c.TwoBanners);
         c._bannerType = choice<AdSizes>(f, "_bannerType", c._bannerType,
                                         {{"Banner", AdSizes::Banner}, {"SmartBanner", AdSizes::SmartBanner}});
-        c._bannerPosition1 = choice(f, "_bannerPosition1", c._bannerPosition1, kPositions);
-        c._bannerPosition2 = choice(f, "_bannerPosition2", c._bannerPosition2, kPositions);
+        c._bannerPosition1 = choice(f, "_bannerPosition1", c._bannerPosition1, adPositionNames());
+        c._bannerPosition2 = choice(f, "_bannerPosition2", c._bannerPosition2, adPositionNames());
         c.Admob_Banner_Android1 = f.text("Admob_Banner_Android1", c.Admob_Banner_Android1);
         c.Admob_Banner_Android2 = f.text("Admob_Banner_Android2", c.Admob_Banner_Android2);
         c.Admob_Interstitial_Android = f.text("Admob_Interstitial_Android", c.Admob_Interstitial_Android);

@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace dy {
@@ -18,6 +19,9 @@ struct AdError {
 
 enum class BannerSize { banner, smartBanner, mediumRectangle };
 enum class AdPosition { top, bottom, topLeft, topRight, bottomLeft, bottomRight, center };
+// The positions by the names scene data and the page use for them.
+const std::vector<std::pair<const char*, AdPosition>>& adPositionNames();
+const char* adPositionName(AdPosition p);
 enum class ScreenOrientation { landscapeLeft };
 enum class AppState { foreground, background };
 std::string_view appStateName(AppState s);

@@ -4,6 +4,25 @@
 
 namespace dy {
 
+const std::vector<std::pair<const char*, AdPosition>>& adPositionNames() {
+    static const std::vector<std::pair<const char*, AdPosition>> names = {
+        {"top", AdPosition::top},
+        {"bottom", AdPosition::bottom},
+        {"topLeft", AdPosition::topLeft},
+        {"topRight", AdPosition::topRight},
+        {"bottomLeft", AdPosition::bottomLeft},
+        {"bottomRight", AdPosition::bottomRight},
+        {"center", AdPosition::center},
+    };
+    return names;
+}
+
+const char* adPositionName(AdPosition p) {
+    for (const auto& [name, value] : adPositionNames())
+        if (value == p) return name;
+    return "bottom";
+}
+
 std::string_view appStateName(AppState s) { return s == AppState::foreground ? "Foreground" : "Background"; }
 
 std::string_view consentStatusName(ConsentStatus s) {

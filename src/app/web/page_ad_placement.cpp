@@ -95,26 +95,6 @@ EM_JS(void, dy_ad_listen_consent, (int id), {
     Module.adPage.listenToConsent(function(ev) { Module.adGlue(id, "tcf", JSON.stringify(ev || {})); });
 });
 
-const char* positionName(dy::AdPosition p) {
-    switch (p) {
-        case dy::AdPosition::top:
-            return "top";
-        case dy::AdPosition::bottom:
-            return "bottom";
-        case dy::AdPosition::topLeft:
-            return "topLeft";
-        case dy::AdPosition::topRight:
-            return "topRight";
-        case dy::AdPosition::bottomLeft:
-            return "bottomLeft";
-        case dy::AdPosition::bottomRight:
-            return "bottomRight";
-        case dy::AdPosition::center:
-            return "center";
-    }
-    return "bottom";
-}
-
 }  // namespace
 
 extern "C" EMSCRIPTEN_KEEPALIVE void dy_web_ad_event(int id, const char* kind, const char* detail) {
@@ -206,7 +186,7 @@ int PageAdPlacement::addDisplayUnit(const std::string& slot, int w, int h, AdPos
         waiting_.erase(id);
         if (done) done(d == "-" ? std::nullopt : std::optional<bool>(d == "1"));
     };
-    pageIds_[id] = dy_ad_add_unit(id, slot.c_str(), w, h, positionName(pos), area.x, area.y, area.w, area.h);
+    pageIds_[id] = dy_ad_add_unit(id, slot.c_str(), w, h, dy::adPositionName(pos), area.x, area.y, area.w, area.h);
     return id;
 }
 
